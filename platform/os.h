@@ -1,0 +1,16 @@
+// The operating-system calls that the program makes, under their Windows names.
+// On Windows these are kernel32 and user32 themselves; elsewhere our own stand-ins
+// of the same names and signatures, which tests can observe.
+#pragma once
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include "platform/host/win32_api.h"
+#endif

@@ -1,0 +1,40 @@
+#include "sensor/Accelerometer.h"
+
+namespace {
+
+constexpr char kDeviceName[] = "\\\\.\\ShockMgr";
+constexpr DWORD kReadRecord = 0x733FC;
+constexpr std::int32_t kRestReading = 640;
+
+// The readings are signed 16-bit little-endian numbers.
+std::int32_t Reading(const BYTE* bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+}
+
+}  // namespace
+
+Accelerometer::Accelerometer()
+    : DeviceHandle(CreateFileA(kDeviceName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr)),
+      SensorRecord{} {}
+
+Accelerometer::~Accelerometer() {
+  // INVALID_HANDLE_VALUE doubles as the current process's pseudo-handle: never pass it on.
+  if (DeviceHandle != INVALID_HANDLE_VALUE) {
+    CloseHandle(DeviceHandle);
+  }
+}
+
+void Accelerometer::Update() {
+  DWORD returned = 0;
+  if (!DeviceIoControl(DeviceHandle, kReadRecord, nullptr, 0, SensorRecord, sizeof SensorRecord,
+                       &returned, nullptr)) {
+    return;
+  }
+  // A shorter reply leaves the readings' bytes as an earlier read, or nobody, wrote them.
+  if (returned < 8) {
+    return;
+  }
+  VerticalTilt = Reading(SensorRecord + 4) - kRestReading;
+  HorizontalTilt = Reading(SensorRecord + 6) - kRestReading;
+}

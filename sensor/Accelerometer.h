@@ -1,0 +1,28 @@
+// The notebook's accelerometer, reached through its driver as the device "\\.\ShockMgr".
+// Opens the device when constructed, reads one record per Update, closes when destroyed.
+// Device failures are silent: nothing here reports or throws.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os.h"
+
+class Accelerometer {
+ public:
+  Accelerometer();
+  ~Accelerometer();
+  Accelerometer(const Accelerometer&) = delete;
+  Accelerometer& operator=(const Accelerometer&) = delete;
+
+  // One read request. On success both tilt values are replaced; on failure both stay.
+  void Update();
+
+ private:
+  HANDLE DeviceHandle;
+  BYTE SensorRecord[36];
+
+ public:
+  // Raw counts relative to the rest reading 640. Until a read succeeds: the rest value.
+  std::int32_t VerticalTilt = 0;
+  std::int32_t HorizontalTilt = 0;
+};

@@ -1,0 +1,145 @@
+// The steering tick: the decision as a table, the events as the system receives them, and
+// sequences of ticks through the simulated device.
+#include "steering/Steering.h"
+
+#include <vector>
+
+#include "sensor/Accelerometer.h"
+#include "tests/host_fixture.h"
+
+namespace {
+
+constexpr ArrowKeyEvent Down(BYTE key) { return {key, false}; }
+constexpr ArrowKeyEvent Up(BYTE key) { return {key, true}; }
+
+std::vector<ArrowKeyEvent> Decide(std::int32_t horizontal, std::int32_t vertical) {
+  const TickKeys keys = DecideKeys(horizontal, vertical);
+  return {keys.begin(), keys.end()};
+}
+
+struct DecisionRow {
+  std::int32_t Horizontal;
+  std::int32_t Vertical;
+  std::vector<ArrowKeyEvent> Events;
+};
+
+TEST(DecideKeys, WholeDecisionTable) {
+  const DecisionRow rows[] = {
+      {30, 30, {Down(VK_LEFT), Down(VK_UP)}},
+      {30, 0, {Down(VK_LEFT), Up(VK_UP), Up(VK_DOWN)}},
+      {30, -30, {Down(VK_LEFT), Down(VK_DOWN)}},
+      {0, 30, {Up(VK_LEFT), Up(VK_RIGHT), Down(VK_UP)}},
+      {0, 0, {Up(VK_LEFT), Up(VK_RIGHT), Up(VK_UP), Up(VK_DOWN)}},
+      {0, -30, {Up(VK_LEFT), Up(VK_RIGHT), Down(VK_DOWN)}},
+      {-30, 30, {Down(VK_RIGHT), Down(VK_UP)}},
+      {-30, 0, {Down(VK_RIGHT), Up(VK_UP), Up(VK_DOWN)}},
+      {-30, -30, {Down(VK_RIGHT), Down(VK_DOWN)}},
+      {21, -21, {Down(VK_LEFT), Down(VK_DOWN)}},
+  };
+  for (const DecisionRow& row : rows) {
+    EXPECT_EQ(Decide(row.Horizontal, row.Vertical), row.Events)
+        << "horizontal " << row.Horizontal << ", vertical " << row.Vertical;
+  }
+}
+
+struct AxisEdge {
+  std::int32_t Value;
+  std::vector<ArrowKeyEvent> Horizontal;
+  std::vector<ArrowKeyEvent> Vertical;
+};
+
+// The dead zone's edges and the extremes a reading can give, each axis on its own with the
+// other axis level.
+TEST(DecideKeys, DeadZoneEdgesAndExtremes) {
+  const std::vector<ArrowKeyEvent> levelH = {Up(VK_LEFT), Up(VK_RIGHT)};
+  const std::vector<ArrowKeyEvent> levelV = {Up(VK_UP), Up(VK_DOWN)};
+  const AxisEdge edges[] = {
+      {32767 - 640, {Down(VK_LEFT)}, {Down(VK_UP)}},
+      {21, {Down(VK_LEFT)}, {Down(VK_UP)}},
+      {20, levelH, levelV},
+      {0, levelH, levelV},
+      {-20, levelH, levelV},
+      {-21, {Down(VK_RIGHT)}, {Down(VK_DOWN)}},
+      {-32768 - 640, {Down(VK_RIGHT)}, {Down(VK_DOWN)}},
+  };
+  for (const AxisEdge& edge : edges) {
+    std::vector<ArrowKeyEvent> horizontalOnly = edge.Horizontal;
+    horizontalOnly.insert(horizontalOnly.end(), levelV.begin(), levelV.end());
+    EXPECT_EQ(Decide(edge.Value, 0), horizontalOnly) << "horizontal " << edge.Value;
+
+    std::vector<ArrowKeyEvent> verticalOnly = levelH;
+    verticalOnly.insert(verticalOnly.end(), edge.Vertical.begin(), edge.Vertical.end());
+    EXPECT_EQ(Decide(0, edge.Value), verticalOnly) << "vertical " << edge.Value;
+  }
+}
+
+using SteeringTickTest = HostTest;
+
+TEST_F(SteeringTickTest, SendsEachEventAsOneKeyboardCall) {
+  SendKeys(DecideKeys(30, 0));
+  EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{
+                                       {VK_LEFT, 0, 0, 0},
+                                       {VK_UP, 0, KEYEVENTF_KEYUP, 0},
+                                       {VK_DOWN, 0, KEYEVENTF_KEYUP, 0},
+                                   }));
+}
+
+TEST_F(SteeringTickTest, ReadsOnceThenSteersFromTheFreshValues) {
+  auto& driver = InstallShockMgr();
+  Accelerometer sensor;
+  driver.SetTilt(-25, 40);
+  SteeringTick(sensor);
+  EXPECT_EQ(driver.Requests(), 1);
+  EXPECT_EQ(host::KeyboardInput(),
+            (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_DOWN)}));
+}
+
+// Horizontal events only, for sequences where the vertical axis stays level.
+std::vector<host::KeyEvent> TickHorizontally(Accelerometer& sensor, SimulatedShockMgr& driver,
+                                             std::int32_t horizontal) {
+  host::ClearKeyboardInput();
+  driver.SetTilt(0, horizontal);
+  SteeringTick(sensor);
+  std::vector<host::KeyEvent> events = host::KeyboardInput();
+  EXPECT_EQ(events.size() >= 2 ? std::vector<host::KeyEvent>(events.end() - 2, events.end())
+                               : events,
+            (std::vector<host::KeyEvent>{KeyUp(VK_UP), KeyUp(VK_DOWN)}));
+  events.resize(events.size() - 2);
+  return events;
+}
+
+TEST_F(SteeringTickTest, KeepsNoStateBetweenTicks) {
+  auto& driver = InstallShockMgr();
+  Accelerometer sensor;
+  using Events = std::vector<host::KeyEvent>;
+  EXPECT_EQ(TickHorizontally(sensor, driver, 30), Events{KeyDown(VK_LEFT)});
+  EXPECT_EQ(TickHorizontally(sensor, driver, 30), Events{KeyDown(VK_LEFT)})
+      << "a held tilt repeats its key-down, with no key-up between";
+  EXPECT_EQ(TickHorizontally(sensor, driver, -30), Events{KeyDown(VK_RIGHT)})
+      << "crossing straight over releases nothing";
+  EXPECT_EQ(TickHorizontally(sensor, driver, 0), (Events{KeyUp(VK_LEFT), KeyUp(VK_RIGHT)}));
+  EXPECT_EQ(TickHorizontally(sensor, driver, 0), (Events{KeyUp(VK_LEFT), KeyUp(VK_RIGHT)}))
+      << "level releases both keys every tick, down or not";
+}
+
+TEST_F(SteeringTickTest, FailedReadRepeatsTheLastGoodTilt) {
+  auto& driver = InstallShockMgr();
+  Accelerometer sensor;
+  TickHorizontally(sensor, driver, 30);
+  driver.SetFailing(true);
+  EXPECT_EQ(TickHorizontally(sensor, driver, 0), std::vector<host::KeyEvent>{KeyDown(VK_LEFT)});
+}
+
+TEST_F(SteeringTickTest, WithoutADeviceEveryTickReleasesAllFourKeys) {
+  Accelerometer sensor;
+  for (int tick = 0; tick < 2; ++tick) {
+    SteeringTick(sensor);
+  }
+  const std::vector<host::KeyEvent> release = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),
+                                               KeyUp(VK_DOWN)};
+  std::vector<host::KeyEvent> twice = release;
+  twice.insert(twice.end(), release.begin(), release.end());
+  EXPECT_EQ(host::KeyboardInput(), twice);
+}
+
+}  // namespace
