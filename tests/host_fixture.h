@@ -28,5 +28,9 @@ class HostTest : public ::testing::Test {
   }
 };
 
-inline host::KeyEvent KeyDown(BYTE key) { return {key, 0, 0, 0}; }
-inline host::KeyEvent KeyUp(BYTE key) { return {key, 0, KEYEVENTF_KEYUP, 0}; }
+inline host::KeyEvent KeyDown(BYTE key) {
+  return {key, 0, 0, 0};
+}
+inline host::KeyEvent KeyUp(BYTE key) {
+  return {key, 0, KEYEVENTF_KEYUP, 0};
+}

@@ -25,8 +25,8 @@ class FixedDriver : public host::DeviceDriver {
 };
 
 HANDLE Open(const char* name) {
-  return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                     OPEN_EXISTING, 0, nullptr);
+  return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     0, nullptr);
 }
 
 BOOL Request(HANDLE handle, std::array<BYTE, 8>& out, DWORD& returned) {

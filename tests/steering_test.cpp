@@ -9,8 +9,12 @@
 
 namespace {
 
-constexpr ArrowKeyEvent Down(BYTE key) { return {key, false}; }
-constexpr ArrowKeyEvent Up(BYTE key) { return {key, true}; }
+constexpr ArrowKeyEvent Down(BYTE key) {
+  return {key, false};
+}
+constexpr ArrowKeyEvent Up(BYTE key) {
+  return {key, true};
+}
 
 std::vector<ArrowKeyEvent> Decide(std::int32_t horizontal, std::int32_t vertical) {
   const TickKeys keys = DecideKeys(horizontal, vertical);
@@ -101,9 +105,9 @@ std::vector<host::KeyEvent> TickHorizontally(Accelerometer& sensor, SimulatedSho
   driver.SetTilt(0, horizontal);
   SteeringTick(sensor);
   std::vector<host::KeyEvent> events = host::KeyboardInput();
-  EXPECT_EQ(events.size() >= 2 ? std::vector<host::KeyEvent>(events.end() - 2, events.end())
-                               : events,
-            (std::vector<host::KeyEvent>{KeyUp(VK_UP), KeyUp(VK_DOWN)}));
+  EXPECT_EQ(
+      events.size() >= 2 ? std::vector<host::KeyEvent>(events.end() - 2, events.end()) : events,
+      (std::vector<host::KeyEvent>{KeyUp(VK_UP), KeyUp(VK_DOWN)}));
   events.resize(events.size() - 2);
   return events;
 }

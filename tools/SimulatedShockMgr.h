@@ -31,8 +31,7 @@ class SimulatedShockMgr : public host::DeviceDriver {
 
   int Requests() const { return requests_; }
 
-  host::IoStatus Control(DWORD code, const BYTE*, DWORD, BYTE* output,
-                         DWORD outputSize) override {
+  host::IoStatus Control(DWORD code, const BYTE*, DWORD, BYTE* output, DWORD outputSize) override {
     ++requests_;
     if (code != kReadRecord || outputSize < kRecordSize || failing_) {
       return {false, 0};

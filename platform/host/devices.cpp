@@ -45,13 +45,21 @@ void RegisterDevice(const std::string& name, std::shared_ptr<DeviceDriver> drive
   State().Devices[name] = std::move(driver);
 }
 
-void UnregisterDevice(const std::string& name) { State().Devices.erase(name); }
+void UnregisterDevice(const std::string& name) {
+  State().Devices.erase(name);
+}
 
-const std::vector<DeviceCall>& DeviceCalls() { return State().Calls; }
+const std::vector<DeviceCall>& DeviceCalls() {
+  return State().Calls;
+}
 
-std::size_t OpenHandleCount() { return State().Handles.size(); }
+std::size_t OpenHandleCount() {
+  return State().Handles.size();
+}
 
-void ResetDevices() { State() = Namespace{}; }
+void ResetDevices() {
+  State() = Namespace{};
+}
 
 void ReserveDeviceCalls(std::size_t calls) {
   State().Calls.reserve(State().Calls.size() + calls);
@@ -89,11 +97,11 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, D
     std::fprintf(stderr, "DeviceIoControl: no byte count for a synchronous request\n");
     std::abort();
   }
-  host::DeviceIoControlCall call{hDevice,      dwIoControlCode, lpInBuffer,
-                                 nInBufferSize, lpOutBuffer,     nOutBufferSize,
-                                 lpBytesReturned,
-                                 lpBytesReturned != nullptr ? *lpBytesReturned : 0,
-                                 lpOverlapped,  FALSE};
+  host::DeviceIoControlCall call{hDevice,         dwIoControlCode,
+                                 lpInBuffer,      nInBufferSize,
+                                 lpOutBuffer,     nOutBufferSize,
+                                 lpBytesReturned, lpBytesReturned != nullptr ? *lpBytesReturned : 0,
+                                 lpOverlapped,    FALSE};
   DWORD returned = 0;
   auto handle = State().Handles.find(hDevice);
   if (handle != State().Handles.end() && nInBufferSize <= host::kMaxBuffer &&
@@ -105,9 +113,8 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, D
     if (lpInBuffer != nullptr) {
       std::memcpy(system.data(), lpInBuffer, nInBufferSize);
     }
-    const host::IoStatus status = handle->second->Control(dwIoControlCode, system.data(),
-                                                          nInBufferSize, system.data(),
-                                                          nOutBufferSize);
+    const host::IoStatus status = handle->second->Control(
+        dwIoControlCode, system.data(), nInBufferSize, system.data(), nOutBufferSize);
     if (status.Success) {
       returned = std::min(status.Information, nOutBufferSize);
       if (lpOutBuffer != nullptr) {

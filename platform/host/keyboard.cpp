@@ -10,11 +10,17 @@ std::vector<KeyEvent>& Stream() {
 
 }  // namespace
 
-const std::vector<KeyEvent>& KeyboardInput() { return Stream(); }
+const std::vector<KeyEvent>& KeyboardInput() {
+  return Stream();
+}
 
-void ClearKeyboardInput() { Stream().clear(); }
+void ClearKeyboardInput() {
+  Stream().clear();
+}
 
-void ReserveKeyboardInput(std::size_t events) { Stream().reserve(Stream().size() + events); }
+void ReserveKeyboardInput(std::size_t events) {
+  Stream().reserve(Stream().size() + events);
+}
 
 }  // namespace host
 
