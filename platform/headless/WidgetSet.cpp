@@ -1,0 +1,306 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/headless/EmbeddedResources.h"
+#include "platform/headless/Headless.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+using headless::Millis;
+
+struct Timer {
+  TTimer* Component;
+  Millis Due;
+};
+
+struct Scheduled {
+  Millis At;
+  long Order;  // ties keep the order of scheduling
+  headless::ScheduledInput Input;
+  std::function<void()> Probe;
+};
+
+struct World {
+  Millis Now = 0;
+  Millis Limit = 24 * 60 * 60 * 1000;
+  long NextOrder = 0;
+  std::vector<Scheduled> Schedule;  // not yet due
+  std::deque<Scheduled> Posted;
+  std::deque<Scheduled> Input;
+  bool QuitPosted = false;
+  std::map<unsigned, Timer> Timers;
+  unsigned NextTimerId = 1;
+  std::vector<std::unique_ptr<widgetset::Window>> Windows;
+  std::map<std::string, std::string> Resources;
+  std::vector<headless::ErrorBox> ErrorBoxes;
+};
+
+// Never destroyed: the application object, which outlives every other static, still calls
+// in here when the program ends.
+World& TheWorld() {
+  static World* world = new World;
+  return *world;
+}
+
+bool IsPosted(headless::Input kind) {
+  return kind == headless::Input::TaskbarClose || kind == headless::Input::PostedClose;
+}
+
+[[noreturn]] void Stop(const char* why) {
+  std::fprintf(stderr, "headless event loop at %lld ms: %s\n",
+               static_cast<long long>(TheWorld().Now), why);
+  std::abort();
+}
+
+widgetset::Window* NewWindow(widgetset::Window window) {
+  TheWorld().Windows.push_back(std::make_unique<widgetset::Window>(window));
+  return TheWorld().Windows.back().get();
+}
+
+TButton* FindButton(const std::string& name) {
+  TForm* form = Application->MainForm();
+  return form != nullptr ? dynamic_cast<TButton*>(form->FindComponent(name)) : nullptr;
+}
+
+void Deliver(const Scheduled& event) {
+  using headless::Input;
+  TForm* form = Application->MainForm();
+  TObject* sender = form;
+  try {
+    if (event.Probe) {
+      event.Probe();
+      return;
+    }
+    if (form == nullptr || !form->Visible) {
+      return;  // nothing on screen to take it
+    }
+    switch (event.Input.Kind) {
+      case Input::Click:
+      case Input::KeyboardClick:
+        if (TButton* button = FindButton(event.Input.Target)) {
+          sender = button;
+          button->Click();
+        }
+        break;
+      case Input::CloseBox:
+      case Input::SystemMenuClose:
+      case Input::AltF4:
+      case Input::PostedClose:
+        form->Close();
+        break;
+      case Input::TaskbarClose:
+        // Addressed to the application, which passes it to its main form.
+        Application->MainForm()->Close();
+        break;
+      case Input::Resize:
+        form->Handle->Width = event.Input.Width;
+        form->Handle->Height = event.Input.Height;
+        form->BoundsChanged(form->Left, form->Top, event.Input.Width, event.Input.Height);
+        break;
+    }
+  } catch (...) {
+    Application->HandleException(sender);
+  }
+}
+
+// Moves what has fallen due into the queues, in time order.
+void ReleaseDue() {
+  World& world = TheWorld();
+  std::stable_sort(world.Schedule.begin(), world.Schedule.end(),
+                   [](const Scheduled& a, const Scheduled& b) {
+                     return a.At != b.At ? a.At < b.At : a.Order < b.Order;
+                   });
+  auto due = world.Schedule.begin();
+  while (due != world.Schedule.end() && due->At <= world.Now) {
+    (due->Probe || IsPosted(due->Input.Kind) ? world.Posted : world.Input).push_back(*due);
+    ++due;
+  }
+  world.Schedule.erase(world.Schedule.begin(), due);
+}
+
+Timer* DueTimer() {
+  Timer* due = nullptr;
+  for (auto& [id, timer] : TheWorld().Timers) {
+    if (timer.Due <= TheWorld().Now && (due == nullptr || timer.Due < due->Due)) {
+      due = &timer;
+    }
+  }
+  return due;
+}
+
+// Waits, in virtual time, for the next thing to happen.
+void Idle() {
+  World& world = TheWorld();
+  Millis next = -1;
+  if (!world.Schedule.empty()) {
+    next = std::min_element(world.Schedule.begin(), world.Schedule.end(),
+                            [](const Scheduled& a, const Scheduled& b) { return a.At < b.At; })
+               ->At;
+  }
+  for (const auto& [id, timer] : world.Timers) {
+    next = next < 0 ? timer.Due : std::min(next, timer.Due);
+  }
+  if (next < 0) {
+    Stop("nothing scheduled and no timer: the loop would wait forever");
+  }
+  world.Now = std::max(world.Now, next);
+  if (world.Now >= world.Limit) {
+    Stop("time limit reached");
+  }
+}
+
+}  // namespace
+
+namespace widgetset {
+
+Window* CreateFormWindow(TForm& form) {
+  return NewWindow({Window::Kind::Form, &form, nullptr, form.Caption, form.Left, form.Top,
+                    form.Width, form.Height, form.Font, form.Color, false});
+}
+
+Window* CreateLabelWindow(TLabel& label, Window* parent) {
+  return NewWindow({Window::Kind::Label, &label, parent, label.Caption, label.Left, label.Top,
+                    label.Width, label.Height, label.ShownFont(), parent->Color, true});
+}
+
+Window* CreateButtonWindow(TButton& button, Window* parent) {
+  return NewWindow({Window::Kind::Button, &button, parent, button.Caption, button.Left, button.Top,
+                    button.Width, button.Height, button.ShownFont(), clBtnFace, true});
+}
+
+void DestroyWindow(Window* window) {
+  auto& windows = TheWorld().Windows;
+  windows.erase(std::find_if(windows.begin(), windows.end(),
+                             [window](const auto& live) { return live.get() == window; }));
+}
+
+void ShowWindow(Window* window) {
+  window->Visible = true;
+}
+
+void StartTimer(TTimer& timer) {
+  World& world = TheWorld();
+  timer.NativeId = world.NextTimerId++;
+  world.Timers[timer.NativeId] = {&timer, world.Now + timer.Interval()};
+}
+
+void StopTimer(TTimer& timer) {
+  TheWorld().Timers.erase(timer.NativeId);
+  timer.NativeId = 0;
+}
+
+void RunLoop() {
+  World& world = TheWorld();
+  for (;;) {
+    ReleaseDue();
+    if (!world.Posted.empty()) {
+      const Scheduled event = world.Posted.front();
+      world.Posted.pop_front();
+      Deliver(event);
+    } else if (world.QuitPosted) {
+      world.QuitPosted = false;
+      return;
+    } else if (!world.Input.empty()) {
+      const Scheduled event = world.Input.front();
+      world.Input.pop_front();
+      Deliver(event);
+    } else if (Timer* timer = DueTimer()) {
+      // The next period counts from now: a late tick is not made up for.
+      timer->Due = world.Now + timer->Component->Interval();
+      TTimer* component = timer->Component;
+      try {
+        component->Timer();
+      } catch (...) {
+        Application->HandleException(component);
+      }
+    } else {
+      Idle();
+    }
+  }
+}
+
+void PostQuit() {
+  TheWorld().QuitPosted = true;
+}
+
+void ShowErrorBox(const std::string& text, const std::string& caption) {
+  TheWorld().ErrorBoxes.push_back({text, caption, TheWorld().Now});
+}
+
+std::string ProgramName() {
+  std::string name = program_invocation_short_name;
+  return name.substr(0, name.rfind('.'));
+}
+
+std::optional<std::string> FindFormResource(const std::string& name) {
+  const auto& overrides = TheWorld().Resources;
+  if (auto found = overrides.find(name); found != overrides.end()) {
+    return found->second;
+  }
+  for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i) {
+    if (name == kEmbeddedResources[i].Name) {
+      const auto* data = reinterpret_cast<const char*>(kEmbeddedResources[i].Data);
+      return std::string(data, kEmbeddedResources[i].Size);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace widgetset
+
+namespace headless {
+
+Millis Now() {
+  return TheWorld().Now;
+}
+
+void Schedule(Millis at, ScheduledInput input) {
+  TheWorld().Schedule.push_back({at, TheWorld().NextOrder++, std::move(input), nullptr});
+}
+
+void ScheduleProbe(Millis at, std::function<void()> probe) {
+  TheWorld().Schedule.push_back({at, TheWorld().NextOrder++, {}, std::move(probe)});
+}
+
+void Busy(Millis duration) {
+  TheWorld().Now += duration;
+}
+
+void SetFormResource(const std::string& name, std::string text) {
+  TheWorld().Resources[name] = std::move(text);
+}
+
+const std::vector<ErrorBox>& ErrorBoxes() {
+  return TheWorld().ErrorBoxes;
+}
+
+std::vector<const widgetset::Window*> Windows() {
+  std::vector<const widgetset::Window*> windows;
+  for (const auto& window : TheWorld().Windows) {
+    windows.push_back(window.get());
+  }
+  return windows;
+}
+
+int RunningTimers() {
+  return static_cast<int>(TheWorld().Timers.size());
+}
+
+void SetTimeLimit(Millis limit) {
+  TheWorld().Limit = limit;
+}
+
+void Reset() {
+  delete Application;
+  Application = nullptr;
+  TheWorld() = World{};
+  Application = new TApplication(nullptr);
+}
+
+}  // namespace headless

@@ -1,0 +1,35 @@
+// Visible components: a position in the parent's client area, a caption and a font.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Properties.h"
+#include "platform/vcl/WidgetSet.h"
+
+class TForm;
+
+class TControl : public TComponent {
+ public:
+  using TComponent::TComponent;
+  ~TControl() override;
+
+  bool ReadProperty(std::string_view name, const PropertyValue& value) override;
+  // Creates the native window, as a child of the parent's.
+  virtual void CreateHandle() = 0;
+
+  // The font the control shows: its own, or its parent's while ParentFont holds.
+  const TFont& ShownFont() const;
+
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::string Caption;
+  TFont Font;
+  bool ParentFont = true;
+  TForm* Parent = nullptr;
+  widgetset::Window* Handle = nullptr;
+};

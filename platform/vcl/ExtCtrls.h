@@ -1,0 +1,40 @@
+// The timer component: raises OnTimer from the event loop every Interval milliseconds while
+// Enabled. It stops when destroyed.
+#pragma once
+
+#include <string_view>
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Properties.h"
+
+class TTimer : public TComponent {
+ public:
+  using TComponent::TComponent;
+  ~TTimer() override;
+
+  bool ReadProperty(std::string_view name, const PropertyValue& value) override;
+
+  unsigned Interval() const { return interval_; }
+  bool Enabled() const { return enabled_; }
+  const TNotifyEvent& OnTimer() const { return onTimer_; }
+  void SetInterval(unsigned interval);
+  void SetEnabled(bool enabled);
+  void SetOnTimer(TNotifyEvent handler);
+
+  // Where the component sits on the design surface; nothing at run time.
+  int DesignLeft = 0;
+  int DesignTop = 0;
+
+  // Called by the event loop when the period has elapsed.
+  void Timer();
+
+  // The back end's identifier while the timer runs, 0 otherwise.
+  unsigned NativeId = 0;
+
+ private:
+  void UpdateTimer();
+
+  unsigned interval_ = 1000;
+  bool enabled_ = true;
+  TNotifyEvent onTimer_;
+};

@@ -1,0 +1,128 @@
+// Forms and the application object.
+//
+// A form's base constructor reads the description resource named after its class (TMainForm:
+// "TMAINFORM"), creates the components it lists, sets their properties and binds their events
+// to the handlers the form publishes. The application runs the event loop; closing its main
+// form ends it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Properties.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
+
+class TForm : public TComponent {
+ public:
+  // `className` names the description; `methods` are the handlers it may bind.
+  template <std::size_t N>
+  TForm(TComponent* AOwner, std::string_view className, const TPublishedMethod (&methods)[N])
+      : TForm(AOwner, className, methods, methods + N) {}
+  ~TForm() override;
+
+  // The close sequence: CloseQuery, then OnClose with an action the handler may change,
+  // then for the main form the end of the application.
+  void Close();
+  virtual bool CloseQuery() { return true; }
+
+  // Creates the native window, hidden, with its controls.
+  void HandleNeeded();
+  void Show();
+
+  // The window system moved or sized the window.
+  void BoundsChanged(int left, int top, int width, int height);
+
+  int Left = 0;
+  int Top = 0;
+  int Width = 320;
+  int Height = 240;
+  std::string Caption;
+  TColor Color = clBtnFace;
+  TFont Font;
+  bool OldCreateOrder = false;
+  int PixelsPerInch = 96;
+  int TextHeight = 13;
+  TCloseEvent OnClose;
+  widgetset::Window* Handle = nullptr;
+  bool Visible = false;
+
+ protected:
+  // A component of the description, by name and class; for the derived form's member
+  // initialisers, which run after the description has been applied.
+  template <class Component>
+  Component* FindChild(const std::string& name) const {
+    Component* component = dynamic_cast<Component*>(FindComponent(name));
+    if (component == nullptr) {
+      throw Exception("Form " + Name + ": the description has no " + ComponentClass<Component>() +
+                      " named '" + name + "'");
+    }
+    return component;
+  }
+
+ private:
+  TForm(TComponent* AOwner, std::string_view className, const TPublishedMethod* methods,
+        const TPublishedMethod* methodsEnd);
+  bool ReadProperty(std::string_view name, const PropertyValue& value) override;
+  void ReadComponent(const FormObject& object, const TPublishedMethods& methods);
+
+  template <class Component>
+  static const char* ComponentClass();
+
+  bool closed_ = false;
+};
+
+template <>
+inline const char* TForm::ComponentClass<TLabel>() {
+  return "TLabel";
+}
+template <>
+inline const char* TForm::ComponentClass<TButton>() {
+  return "TButton";
+}
+template <>
+inline const char* TForm::ComponentClass<TTimer>() {
+  return "TTimer";
+}
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  void Initialize();
+
+  // Creates a form owned by the application into `reference`; the first becomes the main form
+  // and gets its native window, hidden.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    reference = new Form(this);
+    if (mainForm_ == nullptr) {
+      mainForm_ = reference;
+      mainForm_->HandleNeeded();
+    }
+  }
+
+  // Shows the main form and dispatches events until the application terminates.
+  void Run();
+  // Asks the event loop to end, once control is back in it.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // The standard display of an exception: its message in the modal error box.
+  void ShowException(const Exception* exception);
+  // For the event loop: shows the exception in flight, which escaped an event handler.
+  void HandleException(TObject* sender);
+
+  TForm* MainForm() const { return mainForm_; }
+
+  std::string Title;
+
+ private:
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;

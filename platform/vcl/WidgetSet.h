@@ -1,0 +1,41 @@
+// What the class library asks of the window system. Each back end (win32, headless)
+// implements these; the build links exactly one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class TForm;
+class TLabel;
+class TButton;
+class TTimer;
+
+namespace widgetset {
+
+struct Window;  // a native window, as the back end defines it
+
+// The form's top-level window, created hidden; then its controls as children.
+Window* CreateFormWindow(TForm& form);
+Window* CreateLabelWindow(TLabel& label, Window* parent);
+Window* CreateButtonWindow(TButton& button, Window* parent);
+void DestroyWindow(Window* window);
+void ShowWindow(Window* window);
+
+// A periodic timer of the GUI thread: the loop calls TTimer::Timer when it falls due.
+void StartTimer(TTimer& timer);
+void StopTimer(TTimer& timer);
+
+// Dispatches events until a quit request is taken; PostQuit places that request.
+void RunLoop();
+void PostQuit();
+
+// The modal error box: error icon, one OK button.
+void ShowErrorBox(const std::string& text, const std::string& caption);
+
+// The running program's file name, without folder or extension.
+std::string ProgramName();
+
+// The form description resource of that name, if the program carries one.
+std::optional<std::string> FindFormResource(const std::string& name);
+
+}  // namespace widgetset

@@ -1,0 +1,52 @@
+// The whole program on the headless back end: a fresh application and host for each test,
+// the program's own entry, and a simulated accelerometer that notes when it was asked.
+#pragma once
+
+#include <vector>
+
+#include "platform/headless/Headless.h"
+#include "tests/host_fixture.h"
+#include "ui/MainForm.h"
+
+// Notes the virtual time of each request and whether the window was on screen.
+class ObservedShockMgr : public SimulatedShockMgr {
+ public:
+  struct Request {
+    headless::Millis At;
+    bool WindowShown;
+  };
+
+  host::IoStatus Control(DWORD code, const BYTE* input, DWORD inputSize, BYTE* output,
+                         DWORD outputSize) override {
+    Seen.push_back({headless::Now(), MainForm != nullptr && MainForm->Visible});
+    return SimulatedShockMgr::Control(code, input, inputSize, output, outputSize);
+  }
+
+  std::vector<Request> Seen;
+};
+
+class ProgramTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    headless::Reset();
+    MainForm = nullptr;
+  }
+  void TearDown() override {
+    headless::Reset();
+    MainForm = nullptr;
+    HostTest::TearDown();
+  }
+
+  ObservedShockMgr& InstallObservedShockMgr() {
+    auto driver = std::make_shared<ObservedShockMgr>();
+    host::RegisterDevice("ShockMgr", driver);
+    return *driver;
+  }
+
+  static int RunProgram() { return WinMain(nullptr, nullptr, nullptr, 0); }
+
+  static void QuitAt(headless::Millis at) {
+    headless::Schedule(at, {headless::Input::Click, "QuitButton"});
+  }
+};
