@@ -33,6 +33,10 @@ class ProgramTest : public HostTest {
     MainForm = nullptr;
   }
   void TearDown() override {
+    // A window that a test built but never closed still holds its accelerometer.
+    if (MainForm != nullptr && !Application->Terminated()) {
+      MainForm->Close();
+    }
     headless::Reset();
     MainForm = nullptr;
     HostTest::TearDown();

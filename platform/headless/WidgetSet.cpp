@@ -21,7 +21,6 @@ struct Timer {
 
 struct Scheduled {
   Millis At;
-  long Order;  // ties keep the order of scheduling
   headless::ScheduledInput Input;
   std::function<void()> Probe;
 };
@@ -29,8 +28,7 @@ struct Scheduled {
 struct World {
   Millis Now = 0;
   Millis Limit = 24 * 60 * 60 * 1000;
-  long NextOrder = 0;
-  std::vector<Scheduled> Schedule;  // not yet due
+  std::vector<Scheduled> Schedule;  // not yet due, in time order
   std::deque<Scheduled> Posted;
   std::deque<Scheduled> Input;
   bool QuitPosted = false;
@@ -109,19 +107,23 @@ void Deliver(const Scheduled& event) {
   }
 }
 
-// Moves what has fallen due into the queues, in time order.
+// Moves what has fallen due into the queues; the schedule is kept in time order.
 void ReleaseDue() {
   World& world = TheWorld();
-  std::stable_sort(world.Schedule.begin(), world.Schedule.end(),
-                   [](const Scheduled& a, const Scheduled& b) {
-                     return a.At != b.At ? a.At < b.At : a.Order < b.Order;
-                   });
   auto due = world.Schedule.begin();
   while (due != world.Schedule.end() && due->At <= world.Now) {
     (due->Probe || IsPosted(due->Input.Kind) ? world.Posted : world.Input).push_back(*due);
     ++due;
   }
   world.Schedule.erase(world.Schedule.begin(), due);
+}
+
+// Later than everything already scheduled for the same time.
+void Add(Scheduled event) {
+  auto& schedule = TheWorld().Schedule;
+  schedule.insert(std::upper_bound(schedule.begin(), schedule.end(), event.At,
+                                   [](Millis at, const Scheduled& other) { return at < other.At; }),
+                  std::move(event));
 }
 
 Timer* DueTimer() {
@@ -139,9 +141,7 @@ void Idle() {
   World& world = TheWorld();
   Millis next = -1;
   if (!world.Schedule.empty()) {
-    next = std::min_element(world.Schedule.begin(), world.Schedule.end(),
-                            [](const Scheduled& a, const Scheduled& b) { return a.At < b.At; })
-               ->At;
+    next = world.Schedule.front().At;
   }
   for (const auto& [id, timer] : world.Timers) {
     next = next < 0 ? timer.Due : std::min(next, timer.Due);
@@ -261,11 +261,11 @@ Millis Now() {
 }
 
 void Schedule(Millis at, ScheduledInput input) {
-  TheWorld().Schedule.push_back({at, TheWorld().NextOrder++, std::move(input), nullptr});
+  Add({at, std::move(input), nullptr});
 }
 
 void ScheduleProbe(Millis at, std::function<void()> probe) {
-  TheWorld().Schedule.push_back({at, TheWorld().NextOrder++, {}, std::move(probe)});
+  Add({at, {}, std::move(probe)});
 }
 
 void Busy(Millis duration) {
