@@ -33,7 +33,7 @@ void ReadProperties(TComponent& component, const FormObject& object,
 
 TForm::TForm(TComponent* AOwner, std::string_view className, const TPublishedMethod* methods,
              const TPublishedMethod* methodsEnd)
-    : TComponent(AOwner) {
+    : TComponent(AOwner), ClassName(className) {
   const std::string resource = ResourceName(className);
   const std::optional<std::string> text = widgetset::FindFormResource(resource);
   if (!text) {

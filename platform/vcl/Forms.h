@@ -35,6 +35,7 @@ class TForm : public TComponent {
   // The window system moved or sized the window.
   void BoundsChanged(int left, int top, int width, int height);
 
+  std::string ClassName;  // the derived form's, as its description names it
   int Left = 0;
   int Top = 0;
   int Width = 320;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os.h"
+
 // An RGB value (0x00BBGGRR), or a system colour: 0xFF000000 plus the system colour index.
 using TColor = std::uint32_t;
 
@@ -13,10 +15,7 @@ constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 
-// Character sets, by their Windows numbers.
-constexpr int ANSI_CHARSET = 0;
-constexpr int DEFAULT_CHARSET = 1;
-constexpr int SHIFTJIS_CHARSET = 128;
+// Character sets are the system's: ANSI_CHARSET, DEFAULT_CHARSET, SHIFTJIS_CHARSET...
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;  // a set of TFontStyle bits
