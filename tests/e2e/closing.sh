@@ -1,0 +1,33 @@
+# Every way of closing ends the process with status 0 and closes the device once.
+source "$(dirname "$0")/lib.sh"
+
+click_at() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 30 1; }
+
+quit_button() {
+  read -r _ x y < <(wctl info "$TITLE" | grep '^client')
+  echo $((x + 32 + 56)) $((y + 32 + 16))
+}
+
+close_by() {
+  case "$1" in
+    quit) click_at $(quit_button) ;;
+    "quit twice") click_at $(quit_button) 2 ;;
+    "close box") click_at $(wctl closebox "$TITLE") ;;
+    "system menu") wctl sysclose "$TITLE" ;;
+    alt+f4) wctl focus "$TITLE" && sleep 0.3 && xdotool key alt+F4 ;;
+    taskbar) wctl close "$TITLE" ;;
+  esac
+}
+
+tilt 0 0
+for way in quit "quit twice" "close box" "system menu" alt+f4 taskbar; do
+  start_tiltkeys
+  sleep 0.5
+  close_by "$way"
+  expect_exit_0 "$way"
+  [ "$(requests create | wc -l)" -eq 1 ] || fail "$way: device opened $(requests create | wc -l) times"
+  [ "$(requests close | wc -l)" -eq 1 ] || fail "$way: device closed $(requests close | wc -l) times"
+  last=$(tail -n +$((REQUESTS_START + 1)) "$REQUESTS" | tail -n 1 | cut -d' ' -f1)
+  [ "$last" = close ] || fail "$way: a request after the close"
+  pass "$way: exit status 0, device opened and closed once"
+done

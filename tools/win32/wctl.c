@@ -1,0 +1,88 @@
+/* Window control for tests under Wine: find a window by its caption, report its rectangle and
+ * its children, give it the focus, resize it, and send it close requests.
+ *
+ *   wctl wait TITLE SECONDS     wait for the window to exist
+ *   wctl info TITLE             "window L T W H", "client X Y", then "child CLASS L T W H TEXT"
+ *                               per child, positions in the window's client area
+ *   wctl focus TITLE            bring it to the foreground
+ *   wctl resize TITLE W H       change its outer size
+ *   wctl close TITLE            post WM_CLOSE, as the taskbar does
+ *   wctl sysclose TITLE         post the system menu's Close command
+ *   wctl closebox TITLE         "X Y": a screen point on the window's close box
+ *
+ * Exit status 0 on success, 1 if the window is not there, 2 for bad usage. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+static BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
+  char className[64];
+  char text[256];
+  RECT rect;
+  GetClassNameA(child, className, sizeof className);
+  GetWindowTextA(child, text, sizeof text);
+  GetWindowRect(child, &rect);
+  MapWindowPoints(HWND_DESKTOP, (HWND)parent, (POINT*)&rect, 2);
+  printf("child %s %ld %ld %ld %ld %s\n", className, rect.left, rect.top, rect.right - rect.left,
+         rect.bottom - rect.top, text);
+  return TRUE;
+}
+
+int main(int argc, char** argv) {
+  HWND window;
+  if (argc < 3) {
+    fprintf(stderr, "usage: wctl wait|info|focus|resize|close|sysclose TITLE [...]\n");
+    return 2;
+  }
+  if (strcmp(argv[1], "wait") == 0) {
+    int tenths = argc > 3 ? atoi(argv[3]) * 10 : 100;
+    while ((window = FindWindowA(NULL, argv[2])) == NULL && tenths-- > 0) {
+      Sleep(100);
+    }
+    return window != NULL ? 0 : 1;
+  }
+  window = FindWindowA(NULL, argv[2]);
+  if (window == NULL) {
+    fprintf(stderr, "wctl: no window \"%s\"\n", argv[2]);
+    return 1;
+  }
+  if (strcmp(argv[1], "info") == 0) {
+    RECT rect;
+    POINT origin = {0, 0};
+    GetWindowRect(window, &rect);
+    ClientToScreen(window, &origin);
+    printf("window %ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
+           rect.bottom - rect.top);
+    printf("client %ld %ld\n", origin.x, origin.y);
+    EnumChildWindows(window, PrintChild, (LPARAM)window);
+  } else if (strcmp(argv[1], "closebox") == 0) {
+    /* Ask the window itself which point of its caption is the close box. */
+    RECT rect;
+    int x, y;
+    GetWindowRect(window, &rect);
+    for (y = rect.top; y < rect.top + 40; ++y) {
+      for (x = rect.right - 1; x > rect.right - 80; --x) {
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+          printf("%d %d\n", x - 3, y + 3);
+          return 0;
+        }
+      }
+    }
+    fprintf(stderr, "wctl: no close box found\n");
+    return 1;
+  } else if (strcmp(argv[1], "focus") == 0) {
+    SetForegroundWindow(window);
+  } else if (strcmp(argv[1], "resize") == 0 && argc == 5) {
+    SetWindowPos(window, NULL, 0, 0, atoi(argv[3]), atoi(argv[4]),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (strcmp(argv[1], "close") == 0) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  } else if (strcmp(argv[1], "sysclose") == 0) {
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else {
+    fprintf(stderr, "wctl: unknown command \"%s\"\n", argv[1]);
+    return 2;
+  }
+  return 0;
+}
