@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test: the host build, the same tests under ASan and UBSan, and the Windows cross build.
+# Runs every test: the host build, the same tests under ASan and UBSan, and the real
+# tiltkeys.exe end to end under Wine. Installs what they need on first use.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 bash scripts/deps.sh
+
+clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
 
 for preset in host host-asan; do
   cmake --preset "$preset" >/dev/null
@@ -13,3 +16,4 @@ done
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
+ctest --preset e2e

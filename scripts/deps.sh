@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, if any is missing.
+# Installs the Debian packages that building, testing and running need, if any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev g++-mingw-w64-i686 binutils-mingw-w64-i686)
+packages=(
+  cmake ninja-build g++ libgtest-dev clang-format      # the host build and its tests
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64 # the Windows program and the test tools
+  wine wine64 wine32:i386 fonts-wine fonts-ipafont-gothic  # running it
+  xvfb x11-utils xdotool imagemagick                   # a private display, input and screenshots
+)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -14,5 +19,6 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
+dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

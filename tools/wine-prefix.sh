@@ -2,12 +2,14 @@
 # Makes a 32-bit Wine prefix ready for tiltkeys.exe, with the simulated accelerometer driver
 # installed and started. Safe to run again: it only redoes what is missing or changed.
 #
-#   tools/wine-prefix.sh PREFIX DRIVER.sys
+#   tools/wine-prefix.sh PREFIX DRIVER.sys [--unmanaged]
 #
-# Needs DISPLAY to point at an X server.
+# --unmanaged: for an X server without a window manager (Xvfb), Wine draws the window frames
+# itself. Needs DISPLAY to point at an X server.
 set -euo pipefail
 prefix=$1
 driver=$2
+mode=${3:-managed}
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ ! -f "$prefix/system.reg" ]; then
@@ -18,11 +20,9 @@ fi
 
 settings="$prefix/tiltkeys-settings.reg"
 if [ ! -f "$settings" ]; then
-  # Without a window manager: Wine draws the frames itself and closes at once; no crash
-  # dialog waits for a click; and the Japanese font name finds a font that has its glyphs.
+  # No crash dialog waits for a click, and the Japanese font name finds a font with its glyphs.
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
-    printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n"Managed"="N"\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n\r\n'
     printf '[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\shockmgr]\r\n'
@@ -33,6 +33,20 @@ if [ ! -f "$settings" ]; then
   wineserver -w
   mv "$settings.new" "$settings"
   cp -n /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
+
+if [ "$(cat "$prefix/tiltkeys-x11" 2>/dev/null)" != "$mode" ]; then
+  # Without a window manager Wine must draw the frames itself, and closing is then immediate.
+  key='HKCU\Software\Wine\X11 Driver'
+  if [ "$mode" = --unmanaged ]; then
+    wine reg add "$key" /v Decorated /d N /f >/dev/null 2>&1
+    wine reg add "$key" /v Managed /d N /f >/dev/null 2>&1
+  else
+    wine reg delete "$key" /v Decorated /f >/dev/null 2>&1 || true
+    wine reg delete "$key" /v Managed /f >/dev/null 2>&1 || true
+  fi
+  wineserver -w
+  echo "$mode" >"$prefix/tiltkeys-x11"
 fi
 
 mkdir -p "$prefix/drive_c/shockmgr"

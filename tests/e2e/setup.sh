@@ -19,7 +19,7 @@ echo ":$(cat "$E2E_DIR/display.new")" >"$E2E_DIR/display"
 export DISPLAY=$(cat "$E2E_DIR/display")
 
 # Wine's servers outlive this script: they must not hold on to its output.
-"$E2E_SOURCE/tools/wine-prefix.sh" "$WINEPREFIX" "$TOOLS/shockmgr.sys" >>"$WINE_LOG" 2>&1
+"$E2E_SOURCE/tools/wine-prefix.sh" "$WINEPREFIX" "$TOOLS/shockmgr.sys" --unmanaged >>"$WINE_LOG" 2>&1
 wineserver -p >>"$WINE_LOG" 2>&1
 rm -f "$WINEPREFIX/drive_c/shockmgr/answer"
 wine cmd /c exit >>"$WINE_LOG" 2>&1

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds tiltkeys.exe and runs it under Wine, with the simulated accelerometer driver in the
+# project's own prefix (.wine). Set the tilt while it runs with tools/tilt, e.g. tools/tilt 30 -25.
+# With no DISPLAY it runs on a private X server and saves a screenshot. On Windows, run the exe.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+bash scripts/deps.sh
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+
+export WINEPREFIX=$PWD/.wine WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+build=$PWD/build/win32
+xvfb_pid=
+mode=managed
+
+stop() {
+  if [ -n "$xvfb_pid" ]; then
+    wineserver -k 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec 3>"$build/run-display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$build/run-display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$build/run-display")"
+  mode=--unmanaged
+  echo "No DISPLAY: running on a private X server, $DISPLAY"
+fi
+
+tools/wine-prefix.sh "$WINEPREFIX" "$build/tools/win32/shockmgr.sys" "$mode"
+tools/tilt 0 0
+echo "tiltkeys is running. Tilt it with: tools/tilt H V  (e.g. tools/tilt 30 -25); quit with its button."
+wine "$build/app/tiltkeys.exe" &
+pid=$!
+if [ -n "$xvfb_pid" ]; then
+  sleep 3
+  import -window root -crop 208x109+930+144 "$build/tiltkeys-screenshot.png"
+  echo "Screenshot saved: $build/tiltkeys-screenshot.png (Ctrl-C ends the program)"
+fi
+status=0
+wait "$pid" || status=$?
+echo "tiltkeys ended with status $status"
