@@ -1,6 +1,8 @@
 # Every way of closing ends the process with status 0 and closes the device once.
 source "$(dirname "$0")/lib.sh"
 
+focus_tiltkeys() { wctl focus "$TITLE" && sleep 0.3; }
+
 click_at() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 30 1; }
 
 quit_button() {
@@ -13,14 +15,17 @@ close_by() {
     quit) click_at $(quit_button) ;;
     "quit twice") click_at $(quit_button) 2 ;;
     "close box") click_at $(wctl closebox "$TITLE") ;;
-    "system menu") wctl sysclose "$TITLE" ;;
-    alt+f4) wctl focus "$TITLE" && sleep 0.3 && xdotool key alt+F4 ;;
+    "system menu") focus_tiltkeys && xdotool key alt+space && sleep 0.5 && xdotool key c ;;
+    "system menu command") wctl sysclose "$TITLE" ;;
+    alt+f4) focus_tiltkeys && xdotool key alt+F4 ;;
+    "space on Quit") focus_tiltkeys && xdotool key space ;;
     taskbar) wctl close "$TITLE" ;;
   esac
 }
 
 tilt 0 0
-for way in quit "quit twice" "close box" "system menu" alt+f4 taskbar; do
+for way in quit "quit twice" "space on Quit" "close box" "system menu" "system menu command" \
+  alt+f4 taskbar; do
   start_tiltkeys
   sleep 0.5
   close_by "$way"
