@@ -2,8 +2,8 @@
 // order of start-up, every way of closing, and failures at start-up and in handlers.
 #include <algorithm>
 
-#include "tests/failing_new.h"
 #include "tests/program_fixture.h"
+#include "tools/HeapProbe.h"
 
 namespace {
 

@@ -61,6 +61,10 @@ void ResetDevices() {
   State() = Namespace{};
 }
 
+void ClearDeviceCalls() {
+  State().Calls.clear();
+}
+
 void ReserveDeviceCalls(std::size_t calls) {
   State().Calls.reserve(State().Calls.size() + calls);
 }

@@ -83,6 +83,9 @@ std::size_t OpenHandleCount();
 // Forgets devices, handles and recorded calls.
 void ResetDevices();
 
+// Forgets the recorded calls only.
+void ClearDeviceCalls();
+
 // Makes room for `calls` records so that recording itself does not allocate.
 void ReserveDeviceCalls(std::size_t calls);
 

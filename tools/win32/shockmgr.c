@@ -9,7 +9,7 @@
  *   absent             no device name: opens fail, handles already open keep working
  *
  * No file at all answers the rest reading, 640 on both axes. Every open, close and request is
- * appended to C:\shockmgr\requests.log with the microseconds since the driver started. */
+ * appended to C:\shockmgr\requests.log with the time, in microseconds since 1970. */
 #include <ntddk.h>
 
 #define READ_RECORD 0x733FC
@@ -24,7 +24,6 @@ struct Answer {
 };
 
 static HANDLE logFile;
-static LARGE_INTEGER startTime;
 static UNICODE_STRING deviceName = RTL_CONSTANT_STRING(L"\\Device\\ShockMgr");
 static UNICODE_STRING linkName = RTL_CONSTANT_STRING(L"\\DosDevices\\ShockMgr");
 static BOOLEAN linked;
@@ -84,7 +83,8 @@ static void Log(const char* event, ULONG code, ULONG inputSize, ULONG outputSize
   KeQuerySystemTime(&now);
   end = PutText(end, event);
   *end++ = ' ';
-  end = PutNumber(end, (ULONGLONG)(now.QuadPart - startTime.QuadPart) / 10);
+  /* System time counts 100 ns from 1601. */
+  end = PutNumber(end, (ULONGLONG)(now.QuadPart - 116444736000000000LL) / 10);
   if (code != 0) {
     *end++ = ' ';
     end = PutHex(end, code);
@@ -236,7 +236,6 @@ NTSTATUS NTAPI DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registryPath) 
   NTSTATUS status;
   (void)registryPath;
 
-  KeQuerySystemTime(&startTime);
   if (!NT_SUCCESS(OpenFile(L"\\??\\C:\\shockmgr\\requests.log", FILE_APPEND_DATA, FILE_OPEN_IF,
                            &logFile))) {
     logFile = NULL;

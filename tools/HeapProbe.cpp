@@ -1,17 +1,23 @@
-#include "tests/failing_new.h"
+#include "tools/HeapProbe.h"
 
 #include <cstdlib>
 #include <new>
 
 namespace {
+long allocations = 0;
 std::size_t failingSize = 0;
 }  // namespace
+
+long HeapAllocations() {
+  return allocations;
+}
 
 void FailNextAllocationOfSize(std::size_t size) {
   failingSize = size;
 }
 
 void* operator new(std::size_t size) {
+  ++allocations;
   if (failingSize != 0 && size == failingSize) {
     failingSize = 0;
     throw std::bad_alloc();
@@ -21,6 +27,15 @@ void* operator new(std::size_t size) {
   }
   throw std::bad_alloc();
 }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 void operator delete(void* p) noexcept {
   std::free(p);
 }

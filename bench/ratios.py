@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Reads tick_bench's JSON and prints each tick case against the floor with as many key events:
+median time per tick, allocations per tick, and the ratio tick / floor."""
+import json
+import sys
+
+# Events per tick for each (horizontal, vertical) row: 1 key-down or 2 key-ups per axis.
+def events(h, v):
+    return (2 if h == 1 else 1) + (2 if v == 1 else 1)
+
+NAMES = ["above 20", "-20 to 20", "below -20"]
+
+results = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        results[b["run_name"]] = b
+
+print("| horizontal | vertical | events | tick ns | floor ns | tick / floor | allocs/tick |")
+print("|---|---|---|---|---|---|---|")
+for v in range(3):
+    for h in range(3):
+        tick = results[f"BM_Tick/h:{h}/v:{v}"]
+        floor = results[f"BM_Floor/events:{events(h, v)}"]
+        print(f"| {NAMES[h]} | {NAMES[v]} | {events(h, v)} | {tick['real_time']:.1f} | "
+              f"{floor['real_time']:.1f} | {tick['real_time'] / floor['real_time']:.2f} | "
+              f"{tick['allocs/tick']:g} |")
+decision = results["BM_Decision"]
+print(f"\nThe decision alone: {decision['real_time']:.1f} ns")

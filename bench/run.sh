@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Every benchmark, in one run: the tick on the host's stand-ins against its floor, then the
+# real tiltkeys.exe under Wine.
+#
+#   bench/run.sh [SECONDS]     seconds per phase under Wine (default 10)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+cmake --preset host >/dev/null
+cmake --build --preset host --target tick_bench
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+
+echo "## Machine"
+echo "$(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), $(date -u +%F)"
+echo
+echo "## One tick on the host (Google Benchmark)"
+json=build/host/bench/tick_bench.json
+build/host/bench/tick_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$json" --benchmark_out_format=json
+python3 bench/ratios.py "$json"
+echo
+echo "## tiltkeys.exe under Wine"
+bench/wine_rhythm.sh "${1:-10}"

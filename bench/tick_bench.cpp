@@ -1,0 +1,110 @@
+// The cost of one steering tick on the host's stand-ins, against its floor: the bare device
+// request and key events that a tick cannot do without.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/host/devices.h"
+#include "platform/host/keyboard.h"
+#include "sensor/Accelerometer.h"
+#include "steering/Steering.h"
+#include "tools/HeapProbe.h"
+#include "tools/SimulatedShockMgr.h"
+
+namespace {
+
+// The stand-ins record every call; the records are emptied now and then, outside the timing,
+// into room made once, so that recording neither grows without end nor allocates.
+constexpr int kBatch = 4096;
+
+class Host {
+ public:
+  Host() {
+    host::ResetDevices();
+    host::ClearKeyboardInput();
+    driver = std::make_shared<SimulatedShockMgr>();
+    host::RegisterDevice("ShockMgr", driver);
+    sensor = std::make_unique<Accelerometer>();
+    host::ReserveDeviceCalls(kBatch);
+    host::ReserveKeyboardInput(4 * kBatch);
+  }
+  ~Host() {
+    sensor.reset();
+    host::ResetDevices();
+    host::ClearKeyboardInput();
+  }
+
+  void Recycle(benchmark::State& state, int& done) {
+    if (++done == kBatch) {
+      state.PauseTiming();
+      host::ClearDeviceCalls();
+      host::ClearKeyboardInput();
+      done = 0;
+      state.ResumeTiming();
+    }
+  }
+
+  std::shared_ptr<SimulatedShockMgr> driver;
+  std::unique_ptr<Accelerometer> sensor;
+};
+
+void ReportAllocations(benchmark::State& state, long before) {
+  state.counters["allocs/tick"] = benchmark::Counter(
+      static_cast<double>(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+}
+
+// Horizontal and vertical tilt for each row of the decision: above, inside, below the dead zone.
+constexpr int kTilts[] = {30, 0, -30};
+
+void BM_Tick(benchmark::State& state) {
+  Host host;
+  host.driver->SetTilt(kTilts[state.range(1)], kTilts[state.range(0)]);
+  int done = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    SteeringTick(*host.sensor);
+    host.Recycle(state, done);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_Tick)->ArgNames({"h", "v"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
+
+void BM_Decision(benchmark::State& state) {
+  std::int32_t horizontal = 30;
+  std::int32_t vertical = -30;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(horizontal);
+    benchmark::DoNotOptimize(vertical);
+    TickKeys keys = DecideKeys(horizontal, vertical);
+    benchmark::DoNotOptimize(keys);
+  }
+}
+BENCHMARK(BM_Decision);
+
+// The floor: one device request and as many key events as a tick sends (two to four), with
+// nothing around them.
+void BM_Floor(benchmark::State& state) {
+  const int events = static_cast<int>(state.range(0));
+  Host host;
+  HANDLE device = CreateFileA("\\\\.\\ShockMgr", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  host::ClearDeviceCalls();
+  BYTE record[36];
+  int done = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    DWORD returned = 0;
+    DeviceIoControl(device, 0x733FC, nullptr, 0, record, sizeof record, &returned, nullptr);
+    for (int event = 0; event < events; ++event) {
+      keybd_event(VK_LEFT, 0, 0, 0);
+    }
+    host.Recycle(state, done);
+  }
+  ReportAllocations(state, before);
+  CloseHandle(device);
+}
+BENCHMARK(BM_Floor)->ArgName("events")->DenseRange(2, 4);
+
+}  // namespace
+
+BENCHMARK_MAIN();
