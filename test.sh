@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: the host build, the same tests under ASan and UBSan, and the real
-# tiltkeys.exe end to end under Wine. Installs what they need on first use.
+# Runs every test: the host build (with valgrind's memcheck over a simulated hour), the same
+# tests under ASan and UBSan, the fuzz targets for a bounded time, and the real tiltkeys.exe:
+# its make-up, and end to end under Wine. Installs what they need on first use.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,7 +9,7 @@ bash scripts/deps.sh
 
 clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
 
-for preset in host host-asan; do
+for preset in host host-asan fuzz; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
@@ -16,4 +17,4 @@ done
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
-ctest --preset e2e
+ctest --preset win32

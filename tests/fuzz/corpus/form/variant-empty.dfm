@@ -1,0 +1,2 @@
+object MainForm: TMainForm
+end
