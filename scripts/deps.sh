@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64 # the Windows program and the test tools
   wine wine64 wine32:i386 fonts-wine fonts-ipafont-gothic  # running it
   xvfb x11-utils xdotool imagemagick                   # a private display, input and screenshots
+  libgtk-3-dev libevdev-dev libx11-dev libxtst-dev pkg-config  # the native Linux program
 )
 
 missing=()

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/headless/EmbeddedResources.h"
+#include "platform/EmbeddedResources.h"
 #include "platform/headless/Headless.h"
 #include "platform/vcl/Forms.h"
 
@@ -159,6 +159,9 @@ void Idle() {
 
 namespace widgetset {
 
+// Nothing to set up.
+void Initialize() {}
+
 Window* CreateFormWindow(TForm& form) {
   return NewWindow({Window::Kind::Form, &form, nullptr, form.Caption, form.Left, form.Top,
                     form.Width, form.Height, form.Font, form.Color, false});
@@ -243,11 +246,8 @@ std::optional<std::string> FindFormResource(const std::string& name) {
   if (auto found = overrides.find(name); found != overrides.end()) {
     return found->second;
   }
-  for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i) {
-    if (name == kEmbeddedResources[i].Name) {
-      const auto* data = reinterpret_cast<const char*>(kEmbeddedResources[i].Data);
-      return std::string(data, kEmbeddedResources[i].Size);
-    }
+  if (const EmbeddedResource* resource = FindEmbeddedResource(name)) {
+    return std::string(reinterpret_cast<const char*>(resource->Data), resource->Size);
   }
   return std::nullopt;
 }

@@ -26,8 +26,10 @@ struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 
 #define WINAPI
+#ifndef TRUE  // other system headers may have them already
 #define TRUE 1
 #define FALSE 0
+#endif
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
 
 constexpr DWORD GENERIC_READ = 0x80000000;

@@ -179,8 +179,9 @@ TApplication::~TApplication() {
   DestroyComponents();
 }
 
-// The window system needs no set-up of ours.
-void TApplication::Initialize() {}
+void TApplication::Initialize() {
+  widgetset::Initialize();
+}
 
 void TApplication::Run() {
   if (mainForm_ == nullptr) {

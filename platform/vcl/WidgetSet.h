@@ -14,6 +14,9 @@ namespace widgetset {
 
 struct Window;  // a native window, as the back end defines it
 
+// The back end's own start-up, from TApplication::Initialize.
+void Initialize();
+
 // The form's top-level window, created hidden; then its controls as children.
 Window* CreateFormWindow(TForm& form);
 Window* CreateLabelWindow(TLabel& label, Window* parent);

@@ -232,6 +232,9 @@ HWND CreateChild(const wchar_t* windowClass, DWORD style, TControl& control, Win
 
 namespace widgetset {
 
+// Nothing to set up.
+void Initialize() {}
+
 Window* CreateFormWindow(TForm& form) {
   auto* window = new Window;
   window->Component = &form;

@@ -1,0 +1,134 @@
+#include "platform/linux/Hdaps.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace linuxos {
+namespace {
+
+constexpr int kRest = 640;
+
+// Reads a small sysfs file without touching the heap: a tick does this twenty times a second.
+bool ReadSmallFile(const char* path, char (&text)[64], std::size_t& length) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const ssize_t got = ::read(fd, text, sizeof text);
+  ::close(fd);
+  if (got <= 0 || static_cast<std::size_t>(got) == sizeof text) {
+    return false;  // empty, failed, or too long to be a reading
+  }
+  length = static_cast<std::size_t>(got);
+  return true;
+}
+
+bool ParseInt(std::string_view& text, int& value) {
+  std::size_t i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) {
+    ++i;
+  }
+  if (i == text.size() || text[i] < '0' || text[i] > '9') {
+    return false;
+  }
+  long long number = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    number = number * 10 + (text[i++] - '0');
+    if (number > std::numeric_limits<int>::max()) {
+      return false;
+    }
+  }
+  value = static_cast<int>(negative ? -number : number);
+  text.remove_prefix(i);
+  return true;
+}
+
+void SkipSpaces(std::string_view& text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+}
+
+bool Expect(std::string_view& text, char c) {
+  SkipSpaces(text);
+  if (text.empty() || text.front() != c) {
+    return false;
+  }
+  text.remove_prefix(1);
+  SkipSpaces(text);
+  return true;
+}
+
+void PutReading(BYTE* at, int value) {
+  const auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+  at[0] = static_cast<BYTE>(bits & 0xFF);
+  at[1] = static_cast<BYTE>(bits >> 8);
+}
+
+}  // namespace
+
+bool ParseHdapsPair(std::string_view text, int& x, int& y) {
+  if (!text.empty() && text.back() == '\n') {
+    text.remove_suffix(1);
+  }
+  int first = 0;
+  int second = 0;
+  if (!Expect(text, '(') || !ParseInt(text, first) || !Expect(text, ',') ||
+      !ParseInt(text, second) || !Expect(text, ')') || !text.empty()) {
+    return false;
+  }
+  x = first;
+  y = second;
+  return true;
+}
+
+HdapsSensor::HdapsSensor(std::string root)
+    : root_(std::move(root)), position_(root_ + "/position") {}
+
+bool HdapsSensor::Open() {
+  char text[64];
+  std::size_t length = 0;
+  int x = 0;
+  int y = 0;
+  if (!ReadSmallFile((root_ + "/calibrate").c_str(), text, length) ||
+      !ParseHdapsPair({text, length}, x, y)) {
+    return false;
+  }
+  restX_ = x;
+  restY_ = y;
+  // The position must be readable too, or there is no sensor to speak of.
+  return ReadSmallFile(position_.c_str(), text, length);
+}
+
+bool HdapsSensor::Read(BYTE* record) const {
+  char text[64];
+  std::size_t length = 0;
+  int x = 0;
+  int y = 0;
+  if (!ReadSmallFile(position_.c_str(), text, length) || !ParseHdapsPair({text, length}, x, y)) {
+    return false;
+  }
+  const long long vertical = static_cast<long long>(kRest) + x - restX_;
+  const long long horizontal = static_cast<long long>(kRest) + y - restY_;
+  constexpr long long kMin = std::numeric_limits<std::int16_t>::min();
+  constexpr long long kMax = std::numeric_limits<std::int16_t>::max();
+  if (vertical < kMin || vertical > kMax || horizontal < kMin || horizontal > kMax) {
+    return false;
+  }
+  std::memset(record, 0, kRecordSize);
+  PutReading(record + 4, static_cast<int>(vertical));
+  PutReading(record + 6, static_cast<int>(horizontal));
+  return true;
+}
+
+std::string HdapsSensor::DefaultRoot() {
+  const char* root = std::getenv("TILTKEYS_HDAPS_ROOT");
+  return root != nullptr && *root != '\0' ? root : "/sys/devices/platform/hdaps";
+}
+
+}  // namespace linuxos

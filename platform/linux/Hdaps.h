@@ -1,0 +1,42 @@
+// The ThinkPad accelerometer as Linux's hdaps driver shows it: sysfs files that read "(x,y)".
+// `position` is the current reading, `calibrate` the rest point. The adapter answers the
+// accelerometer's read request with the 36-byte record that the Windows driver gives.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/os.h"
+
+namespace linuxos {
+
+// "(x,y)" with optional white space and a final newline; false for anything else.
+bool ParseHdapsPair(std::string_view text, int& x, int& y);
+
+class HdapsSensor {
+ public:
+  static constexpr DWORD kRecordSize = 36;
+
+  // `root` is the driver's sysfs folder, e.g. /sys/devices/platform/hdaps.
+  explicit HdapsSensor(std::string root);
+
+  // Reads the rest point; false if the folder or its files cannot be read.
+  bool Open();
+
+  // One reading of `position` into a record: offset 4 gets 640 plus x's offset from rest,
+  // offset 6 the same for y. False, with the record untouched, if the file cannot be read,
+  // does not parse, or the reading does not fit in 16 bits.
+  bool Read(BYTE* record) const;
+
+  // TILTKEYS_HDAPS_ROOT if set (for tests and trying it without the hardware), else the
+  // kernel's own folder.
+  static std::string DefaultRoot();
+
+ private:
+  std::string root_;
+  std::string position_;
+  int restX_ = 0;
+  int restY_ = 0;
+};
+
+}  // namespace linuxos

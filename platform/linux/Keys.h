@@ -1,0 +1,45 @@
+// Arrow keys into the Linux desktop: through uinput as a virtual keyboard when /dev/uinput can
+// be opened, else through the X server's XTest extension. TILTKEYS_INPUT=uinput or xtest
+// picks one route only.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/os.h"
+
+namespace linuxos {
+
+// What one key event becomes on the way out: an evdev value (1 press, 2 repeat, 0 release),
+// or nothing for the release of a key that is not down, which the input layer would drop.
+class KeyState {
+ public:
+  enum Value { kNone = -1, kRelease = 0, kPress = 1, kRepeat = 2 };
+
+  // The evdev key code of an arrow's virtual key; 0 for any other key.
+  static int KeyCode(BYTE virtualKey);
+
+  Value Next(BYTE virtualKey, bool up);
+
+ private:
+  std::array<bool, 4> down_{};
+};
+
+// A route into the desktop's input.
+class KeyOutput {
+ public:
+  virtual ~KeyOutput() = default;
+  virtual void Send(int keyCode, KeyState::Value value) = 0;
+};
+
+std::unique_ptr<KeyOutput> OpenUinput(std::string& why);
+std::unique_ptr<KeyOutput> OpenXTest(std::string& why);
+
+// Opens a route, once; if none opens, says so on standard error, once, and carries on.
+void OpenKeys();
+
+// Sends keys to `output` from now on instead (tests use this seam).
+void UseKeyOutput(std::unique_ptr<KeyOutput> output);
+
+}  // namespace linuxos

@@ -1,0 +1,120 @@
+// The GTK back end with the real program, under a private X server: the window's geometry,
+// texts and fonts, the timer ticking, and Quit and a window-manager close ending the program.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/linux/Gtk.h"
+#include "ui/MainForm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `probe` from the program's own loop, once the window has been up for a moment.
+void ProbeAfter(unsigned ms, std::function<void()> probe) {
+  auto* held = new std::function<void()>(std::move(probe));
+  g_timeout_add(
+      ms,
+      [](gpointer data) -> gboolean {
+        auto* probe = static_cast<std::function<void()>*>(data);
+        (*probe)();
+        delete probe;
+        return G_SOURCE_REMOVE;
+      },
+      held);
+}
+
+GtkWidget* Widget(const TComponent* control) {
+  if (const auto* label = dynamic_cast<const TLabel*>(control)) {
+    return widgetset::NativeWidget(label->Handle);
+  }
+  return widgetset::NativeWidget(dynamic_cast<const TButton*>(control)->Handle);
+}
+
+class GtkProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/hdaps-XXXXXX";
+    root = mkdtemp(pattern);
+    std::ofstream(fs::path(root) / "calibrate") << "(500,500)\n";
+    std::ofstream(fs::path(root) / "position") << "(500,500)\n";
+    setenv("TILTKEYS_HDAPS_ROOT", root.c_str(), 1);
+    setenv("TILTKEYS_INPUT", "none", 1);  // keys are another test's business
+    delete Application;
+    Application = new TApplication(nullptr);
+    MainForm = nullptr;
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  std::string root;
+};
+
+TEST_F(GtkProgram, WindowFollowsTheDescriptionAndQuitEndsIt) {
+  int ticks = 0;
+  ProbeAfter(600, [&ticks] {
+    ASSERT_NE(MainForm, nullptr);
+    GtkWindow* window = GTK_WINDOW(widgetset::NativeWidget(MainForm->Handle));
+    EXPECT_STREQ(gtk_window_get_title(window), "Please tilt your Thinkpad.");
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(window)), &frame);
+    EXPECT_EQ(frame.x, 930);
+    EXPECT_EQ(frame.y, 144);
+    EXPECT_EQ(frame.width, 208);
+    EXPECT_EQ(frame.height, 109);
+
+    GtkWidget* label = Widget(MainForm->Label1);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Please tilt your thinkpad!");
+    GtkAllocation at;
+    gtk_widget_get_allocation(label, &at);
+    EXPECT_EQ(at.x, 16);
+    EXPECT_EQ(at.y, 8);
+    PangoAttrList* attributes = gtk_label_get_attributes(GTK_LABEL(label));
+    ASSERT_NE(attributes, nullptr);
+    PangoAttrIterator* it = pango_attr_list_get_iterator(attributes);
+    auto* font =
+        reinterpret_cast<PangoAttrFontDesc*>(pango_attr_iterator_get(it, PANGO_ATTR_FONT_DESC));
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(pango_font_description_get_family(font->desc),
+                 MainForm->Label1->Font.Name.c_str());
+    EXPECT_EQ(pango_font_description_get_size(font->desc), 16 * PANGO_SCALE);
+    pango_attr_iterator_destroy(it);
+
+    GtkWidget* button = Widget(MainForm->QuitButton);
+    EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(button)), "Quit");
+    gtk_widget_get_allocation(button, &at);
+    EXPECT_EQ((std::vector<int>{at.x, at.y, at.width, at.height}),
+              (std::vector<int>{32, 32, 113, 33}));
+
+    gtk_window_resize(window, 400, 300);
+    ProbeAfter(300, [&ticks, window, label, button] {
+      int width = 0;
+      int height = 0;
+      gtk_window_get_size(window, &width, &height);
+      EXPECT_EQ(width, 400) << "the resize took";
+      GtkAllocation at;
+      gtk_widget_get_allocation(label, &at);
+      EXPECT_EQ((std::vector<int>{at.x, at.y}), (std::vector<int>{16, 8})) << "label moved";
+      gtk_widget_get_allocation(button, &at);
+      EXPECT_EQ((std::vector<int>{at.x, at.y, at.width, at.height}),
+                (std::vector<int>{32, 32, 113, 33}))
+          << "button moved";
+      ticks = -1;
+      gtk_button_clicked(GTK_BUTTON(button));
+    });
+  });
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(ticks, -1) << "the probe ran";
+}
+
+TEST_F(GtkProgram, WindowManagerCloseEndsIt) {
+  ProbeAfter(400, [] { gtk_window_close(GTK_WINDOW(widgetset::NativeWidget(MainForm->Handle))); });
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_TRUE(Application->Terminated());
+}
+
+}  // namespace
