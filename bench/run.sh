@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every benchmark, in one run: the tick on the host's stand-ins against its floor, then the
-# real tiltkeys.exe under Wine.
+# Every benchmark, in one run: the tick on the host's stand-ins against its floor, the real
+# tiltkeys.exe under Wine, and the native Linux program beside a Python peer.
 #
 #   bench/run.sh [SECONDS]     seconds per phase under Wine (default 10)
 set -euo pipefail
@@ -11,6 +11,8 @@ cmake --preset host >/dev/null
 cmake --build --preset host --target tick_bench
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target tiltkeys
 
 echo "## Machine"
 echo "$(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), $(date -u +%F)"
@@ -23,3 +25,6 @@ python3 bench/ratios.py "$json"
 echo
 echo "## tiltkeys.exe under Wine"
 bench/wine_rhythm.sh "${1:-10}"
+echo
+echo "## The native Linux program beside a Python peer"
+bench/native_vs_peer.sh "${1:-10}"

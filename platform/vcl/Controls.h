@@ -1,4 +1,5 @@
-// Visible components: a position in the parent's client area, a caption and a font.
+// Visible components: a place (for controls, in the parent's client area; for a form, on the
+// screen, frame included), a caption and a font.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ class TControl : public TComponent {
   ~TControl() override;
 
   bool ReadProperty(std::string_view name, const PropertyValue& value) override;
-  // Creates the native window, as a child of the parent's.
+  // Creates the native window: a control's as a child of its parent's.
   virtual void CreateHandle() = 0;
 
   // The font the control shows: its own, or its parent's while ParentFont holds.
@@ -30,6 +31,6 @@ class TControl : public TComponent {
   std::string Caption;
   TFont Font;
   bool ParentFont = true;
-  TForm* Parent = nullptr;
+  TForm* Parent = nullptr;  // none for a form
   widgetset::Window* Handle = nullptr;
 };

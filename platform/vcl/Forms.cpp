@@ -33,7 +33,9 @@ void ReadProperties(TComponent& component, const FormObject& object,
 
 TForm::TForm(TComponent* AOwner, std::string_view className, const TPublishedMethod* methods,
              const TPublishedMethod* methodsEnd)
-    : TComponent(AOwner), ClassName(className) {
+    : TControl(AOwner), ClassName(className) {
+  Width = 320;
+  Height = 240;
   const std::string resource = ResourceName(className);
   const std::optional<std::string> text = widgetset::FindFormResource(resource);
   if (!text) {
@@ -57,21 +59,12 @@ TForm::~TForm() {
   DestroyComponents();
   if (Handle != nullptr) {
     widgetset::DestroyWindow(Handle);
+    Handle = nullptr;
   }
 }
 
 bool TForm::ReadProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Left") {
-    Left = value.Integer();
-  } else if (name == "Top") {
-    Top = value.Integer();
-  } else if (name == "Width") {
-    Width = value.Integer();
-  } else if (name == "Height") {
-    Height = value.Integer();
-  } else if (name == "Caption") {
-    Caption = value.String();
-  } else if (name == "Color") {
+  if (name == "Color") {
     Color = value.Color();
   } else if (name == "OldCreateOrder") {
     OldCreateOrder = value.Boolean();
@@ -81,10 +74,10 @@ bool TForm::ReadProperty(std::string_view name, const PropertyValue& value) {
     TextHeight = value.Integer();
   } else if (name == "OnClose") {
     OnClose = value.Close();
-  } else if (name.substr(0, 5) == "Font.") {
-    return ReadFontProperty(Font, name.substr(5), value);
+  } else if (name == "ParentFont") {
+    return false;  // a form has no parent
   } else {
-    return false;
+    return TControl::ReadProperty(name, value);
   }
   return true;
 }
@@ -113,9 +106,12 @@ void TForm::ReadComponent(const FormObject& object, const TPublishedMethods& met
 }
 
 void TForm::HandleNeeded() {
-  if (Handle != nullptr) {
-    return;
+  if (Handle == nullptr) {
+    CreateHandle();
   }
+}
+
+void TForm::CreateHandle() {
   Handle = widgetset::CreateFormWindow(*this);
   for (TComponent* component : Components()) {
     if (auto* control = dynamic_cast<TControl*>(component)) {
@@ -174,10 +170,6 @@ struct ApplicationLifetime {
 
 TApplication::TApplication(TComponent* AOwner)
     : TComponent(AOwner), Title(widgetset::ProgramName()) {}
-
-TApplication::~TApplication() {
-  DestroyComponents();
-}
 
 void TApplication::Initialize() {
   widgetset::Initialize();

@@ -15,7 +15,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 
-class TForm : public TComponent {
+class TForm : public TControl {
  public:
   // `className` names the description; `methods` are the handlers it may bind.
   template <std::size_t N>
@@ -29,6 +29,7 @@ class TForm : public TComponent {
   virtual bool CloseQuery() { return true; }
 
   // Creates the native window, hidden, with its controls.
+  void CreateHandle() override;
   void HandleNeeded();
   void Show();
 
@@ -36,18 +37,11 @@ class TForm : public TComponent {
   void BoundsChanged(int left, int top, int width, int height);
 
   std::string ClassName;  // the derived form's, as its description names it
-  int Left = 0;
-  int Top = 0;
-  int Width = 320;
-  int Height = 240;
-  std::string Caption;
   TColor Color = clBtnFace;
-  TFont Font;
   bool OldCreateOrder = false;
   int PixelsPerInch = 96;
   int TextHeight = 13;
   TCloseEvent OnClose;
-  widgetset::Window* Handle = nullptr;
   bool Visible = false;
 
  protected:
@@ -91,7 +85,6 @@ inline const char* TForm::ComponentClass<TTimer>() {
 class TApplication : public TComponent {
  public:
   explicit TApplication(TComponent* AOwner);
-  ~TApplication() override;
 
   void Initialize();
 
