@@ -284,6 +284,8 @@ TEST_F(MainWindowTest, BrokenDescriptionNamesWhatIsWrong) {
        "Form description, line 1: class 'TOtherForm' where 'TMainForm' was expected"},
       {"Caption = 'Quit", "Caption = 'Quit'",
        "Form description, line 35: string not closed on its line"},
+      {"ParentFont = False\n    object Inner: TLabel\n    end", "ParentFont = False",
+       "Form description, line 29: TLabel 'Label1' cannot hold components"},
       {"  obj", "  end\n  object QuitButton",
        "Form description, line 29: expected '=' after 'obj'"},
   };

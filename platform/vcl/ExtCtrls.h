@@ -9,6 +9,7 @@
 
 class TTimer : public TComponent {
  public:
+  static constexpr std::string_view kClass = "TTimer";
   using TComponent::TComponent;
   ~TTimer() override;
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <type_traits>
 
 #include "platform/vcl/WidgetSet.h"
 
@@ -28,6 +29,27 @@ void ReadProperties(TComponent& component, const FormObject& object,
     }
   }
 }
+
+// The component classes a description may name.
+template <class Component>
+TComponent* Make(TForm* owner) {
+  auto* component = new Component(owner);
+  if constexpr (std::is_base_of_v<TControl, Component>) {
+    component->Parent = owner;
+  }
+  return component;
+}
+
+struct ComponentClass {
+  std::string_view Name;
+  TComponent* (*Make)(TForm* owner);
+};
+
+constexpr ComponentClass kComponentClasses[] = {
+    {TLabel::kClass, Make<TLabel>},
+    {TButton::kClass, Make<TButton>},
+    {TTimer::kClass, Make<TTimer>},
+};
 
 }  // namespace
 
@@ -91,14 +113,12 @@ void TForm::ReadComponent(const FormObject& object, const TPublishedMethods& met
            object.ClassName + " '" + object.Name + "' cannot hold components");
   }
   TComponent* component = nullptr;
-  if (object.ClassName == "TLabel" || object.ClassName == "TButton") {
-    TControl* control = object.ClassName == "TLabel" ? static_cast<TControl*>(new TLabel(this))
-                                                     : static_cast<TControl*>(new TButton(this));
-    control->Parent = this;
-    component = control;
-  } else if (object.ClassName == "TTimer") {
-    component = new TTimer(this);
-  } else {
+  for (const ComponentClass& known : kComponentClasses) {
+    if (object.ClassName == known.Name) {
+      component = known.Make(this);
+    }
+  }
+  if (component == nullptr) {
     FailAt(object.Line, "unknown class '" + object.ClassName + "' of '" + object.Name + "'");
   }
   component->Name = object.Name;

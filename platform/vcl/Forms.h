@@ -51,8 +51,8 @@ class TForm : public TControl {
   Component* FindChild(const std::string& name) const {
     Component* component = dynamic_cast<Component*>(FindComponent(name));
     if (component == nullptr) {
-      throw Exception("Form " + Name + ": the description has no " + ComponentClass<Component>() +
-                      " named '" + name + "'");
+      throw Exception("Form " + Name + ": the description has no " +
+                      std::string(Component::kClass) + " named '" + name + "'");
     }
     return component;
   }
@@ -63,24 +63,8 @@ class TForm : public TControl {
   bool ReadProperty(std::string_view name, const PropertyValue& value) override;
   void ReadComponent(const FormObject& object, const TPublishedMethods& methods);
 
-  template <class Component>
-  static const char* ComponentClass();
-
   bool closed_ = false;
 };
-
-template <>
-inline const char* TForm::ComponentClass<TLabel>() {
-  return "TLabel";
-}
-template <>
-inline const char* TForm::ComponentClass<TButton>() {
-  return "TButton";
-}
-template <>
-inline const char* TForm::ComponentClass<TTimer>() {
-  return "TTimer";
-}
 
 class TApplication : public TComponent {
  public:

@@ -5,6 +5,7 @@
 
 class TLabel : public TControl {
  public:
+  static constexpr std::string_view kClass = "TLabel";
   using TControl::TControl;
   bool ReadProperty(std::string_view name, const PropertyValue& value) override;
   void CreateHandle() override;
@@ -15,6 +16,7 @@ class TLabel : public TControl {
 
 class TButton : public TControl {
  public:
+  static constexpr std::string_view kClass = "TButton";
   using TControl::TControl;
   bool ReadProperty(std::string_view name, const PropertyValue& value) override;
   void CreateHandle() override;
