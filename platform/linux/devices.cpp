@@ -9,15 +9,15 @@ namespace {
 
 constexpr DWORD kReadRecord = 0x733FC;
 
-// The handle is the adapter itself.
-linuxos::HdapsSensor* open = nullptr;
+// The one open handle, which is the adapter itself.
+linuxos::HdapsSensor* opened = nullptr;
 
 }  // namespace
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD, DWORD, LPSECURITY_ATTRIBUTES,
                    DWORD dwCreationDisposition, DWORD, HANDLE) {
   if (lpFileName == nullptr || strcasecmp(lpFileName, "\\\\.\\ShockMgr") != 0 ||
-      dwCreationDisposition != OPEN_EXISTING || open != nullptr) {
+      dwCreationDisposition != OPEN_EXISTING || opened != nullptr) {
     return INVALID_HANDLE_VALUE;
   }
   auto* sensor = new linuxos::HdapsSensor(linuxos::HdapsSensor::DefaultRoot());
@@ -25,7 +25,7 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD, DWORD, LPSECURITY_ATTRIBUTES,
     delete sensor;
     return INVALID_HANDLE_VALUE;
   }
-  open = sensor;
+  opened = sensor;
   return sensor;
 }
 
@@ -34,9 +34,9 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID, DWORD, LPVOI
   if (lpBytesReturned != nullptr) {
     *lpBytesReturned = 0;
   }
-  if (hDevice == nullptr || hDevice != open || dwIoControlCode != kReadRecord ||
+  if (hDevice == nullptr || hDevice != opened || dwIoControlCode != kReadRecord ||
       lpOutBuffer == nullptr || nOutBufferSize < linuxos::HdapsSensor::kRecordSize ||
-      !open->Read(static_cast<BYTE*>(lpOutBuffer))) {
+      !opened->Read(static_cast<BYTE*>(lpOutBuffer))) {
     return FALSE;
   }
   if (lpBytesReturned != nullptr) {
@@ -46,10 +46,10 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID, DWORD, LPVOI
 }
 
 BOOL CloseHandle(HANDLE hObject) {
-  if (hObject == nullptr || hObject != open) {
+  if (hObject == nullptr || hObject != opened) {
     return hObject == INVALID_HANDLE_VALUE ? TRUE : FALSE;
   }
-  delete open;
-  open = nullptr;
+  delete opened;
+  opened = nullptr;
   return TRUE;
 }

@@ -351,7 +351,7 @@ std::string ProgramName() {
 }
 
 std::optional<std::string> FindFormResource(const std::string& name) {
-  HRSRC resource = FindResourceW(nullptr, Wide(name).c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  HRSRC resource = FindResourceW(nullptr, Wide(name).c_str(), RT_RCDATA);
   if (resource == nullptr) {
     return std::nullopt;
   }
