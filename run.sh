@@ -24,12 +24,9 @@ trap stop EXIT
 trap 'exit 130' INT TERM
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec 3>"$build/run-display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 50); do [ -s "$build/run-display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$build/run-display")"
+  DISPLAY=$(tools/start-xvfb.sh "$build/run-xvfb.pid")
+  export DISPLAY
+  xvfb_pid=$(cat "$build/run-xvfb.pid")
   mode=--unmanaged
   echo "No DISPLAY: running on a private X server, $DISPLAY"
 fi

@@ -21,8 +21,10 @@ class HostTest : public ::testing::Test {
     host::ClearKeyboardInput();
   }
 
-  SimulatedShockMgr& InstallShockMgr() {
-    auto driver = std::make_shared<SimulatedShockMgr>();
+  // Registers a simulated accelerometer (or one of its variants) as "ShockMgr".
+  template <class Driver = SimulatedShockMgr>
+  Driver& InstallShockMgr() {
+    auto driver = std::make_shared<Driver>();
     host::RegisterDevice("ShockMgr", driver);
     return *driver;
   }

@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, NativeWindowsFollowTheDescriptionAndStayHiddenUntilRun) {
 }
 
 TEST_F(MainWindowTest, TicksStartWithTheLoopAndFindTheSensorInPlace) {
-  auto& driver = InstallObservedShockMgr();
+  auto& driver = InstallShockMgr<ObservedShockMgr>();
   Application->CreateForm(MainForm);
   EXPECT_EQ(host::DeviceCallsOf<host::CreateFileCall>().size(), 1u);
   EXPECT_TRUE(host::DeviceCallsOf<host::DeviceIoControlCall>().empty()) << "no tick before Run";
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, EveryWayOfClosingEndsTheProgramOnce) {
     SCOPED_TRACE(static_cast<int>(path.Kind));
     headless::Reset();
     host::ResetDevices();
-    auto& driver = InstallObservedShockMgr();
+    auto& driver = InstallShockMgr<ObservedShockMgr>();
     headless::Schedule(120, {path.Kind, path.Target});
 
     EXPECT_EQ(RunProgram(), 0);
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, EveryWayOfClosingEndsTheProgramOnce) {
 }
 
 TEST_F(MainWindowTest, CloseRequestsQueuedBehindTheFirstChangeNothing) {
-  auto& driver = InstallObservedShockMgr();
+  auto& driver = InstallShockMgr<ObservedShockMgr>();
   headless::Schedule(60, {Input::TaskbarClose});
   headless::Schedule(60, {Input::PostedClose});
   headless::Schedule(60, {Input::Click, "QuitButton"});
@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, CloseRequestsQueuedBehindTheFirstChangeNothing) {
 }
 
 TEST_F(MainWindowTest, QuitWhileTiltedLeavesTheKeyDown) {
-  auto& driver = InstallObservedShockMgr();
+  auto& driver = InstallShockMgr<ObservedShockMgr>();
   driver.SetTilt(-50, 45);  // Left and Down held
   QuitAt(110);
   EXPECT_EQ(RunProgram(), 0);

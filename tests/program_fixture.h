@@ -42,12 +42,6 @@ class ProgramTest : public HostTest {
     HostTest::TearDown();
   }
 
-  ObservedShockMgr& InstallObservedShockMgr() {
-    auto driver = std::make_shared<ObservedShockMgr>();
-    host::RegisterDevice("ShockMgr", driver);
-    return *driver;
-  }
-
   static int RunProgram() { return WinMain(nullptr, nullptr, nullptr, 0); }
 
   static void QuitAt(headless::Millis at) {

@@ -47,9 +47,8 @@ using SimulatedHour = ProgramTest;
 
 TEST_F(SimulatedHour, EveryTickSteersFromTheLastGoodRead) {
   constexpr long kTicks = 72'000;
-  auto driver = std::make_shared<CyclingShockMgr>();
+  auto* driver = &InstallShockMgr<CyclingShockMgr>();
   driver->Held.reserve(kTicks);
-  host::RegisterDevice("ShockMgr", driver);
   host::ReserveDeviceCalls(kTicks + 2);
   host::ReserveKeyboardInput(4 * kTicks);
   QuitAt(kTicks * 50 + 25);

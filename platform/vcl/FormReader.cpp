@@ -53,9 +53,7 @@ class Reader {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw Exception("Form description, line " + std::to_string(line_) + ": " + what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { throw FormDescriptionError(line_, what); }
 
   void SkipSpace() {
     while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])) != 0) {
@@ -267,4 +265,8 @@ class Reader {
 
 FormObject ReadFormDescription(std::string_view text) {
   return Reader(text).Read();
+}
+
+Exception FormDescriptionError(int line, const std::string& what) {
+  return Exception("Form description, line " + std::to_string(line) + ": " + what);
 }

@@ -38,4 +38,9 @@ struct FormObject {
   std::vector<FormObject> Children;
 };
 
+class Exception;
+
 FormObject ReadFormDescription(std::string_view text);
+
+// The error for a fault in a description: "Form description, line N: what".
+Exception FormDescriptionError(int line, const std::string& what);

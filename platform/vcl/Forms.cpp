@@ -17,7 +17,7 @@ std::string ResourceName(std::string_view className) {
 }
 
 [[noreturn]] void FailAt(int line, const std::string& what) {
-  throw Exception("Form description, line " + std::to_string(line) + ": " + what);
+  throw FormDescriptionError(line, what);
 }
 
 void ReadProperties(TComponent& component, const FormObject& object,

@@ -40,8 +40,7 @@ const Named* Find(const Named (&table)[N], const std::string& name) {
 }  // namespace
 
 void PropertyValue::Fail(const std::string& what) const {
-  throw Exception("Form description, line " + std::to_string(property_.Line) + ": " + component_ +
-                  "." + property_.Name + ": " + what);
+  throw FormDescriptionError(property_.Line, component_ + "." + property_.Name + ": " + what);
 }
 
 std::int32_t PropertyValue::Integer() const {

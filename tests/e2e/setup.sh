@@ -6,16 +6,8 @@ mkdir -p "$E2E_DIR"
 if [ -f "$E2E_DIR/xvfb.pid" ] && kill -0 "$(cat "$E2E_DIR/xvfb.pid")" 2>/dev/null; then
   kill "$(cat "$E2E_DIR/xvfb.pid")"
 fi
-exec 3>"$E2E_DIR/display.new"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
-echo $! >"$E2E_DIR/xvfb.pid"
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$E2E_DIR/display.new" ] && break
-  sleep 0.1
-done
-[ -s "$E2E_DIR/display.new" ] || fail "Xvfb did not start"
-echo ":$(cat "$E2E_DIR/display.new")" >"$E2E_DIR/display"
+"$E2E_SOURCE/tools/start-xvfb.sh" "$E2E_DIR/xvfb.pid" "$E2E_DIR/xvfb.log" >"$E2E_DIR/display" ||
+  fail "Xvfb did not start"
 export DISPLAY=$(cat "$E2E_DIR/display")
 
 # Wine's servers outlive this script: they must not hold on to its output.
