@@ -12,19 +12,24 @@ namespace {
 
 constexpr int kRest = 640;
 
-// Reads a small sysfs file without touching the heap: a tick does this twenty times a second.
-bool ReadSmallFile(const char* path, char (&text)[64], std::size_t& length) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  const ssize_t got = ::read(fd, text, sizeof text);
-  ::close(fd);
+// One reading of a small sysfs file, without touching the heap.
+bool ReadAt0(int fd, char (&text)[64], std::size_t& length) {
+  const ssize_t got = ::pread(fd, text, sizeof text, 0);
   if (got <= 0 || static_cast<std::size_t>(got) == sizeof text) {
     return false;  // empty, failed, or too long to be a reading
   }
   length = static_cast<std::size_t>(got);
   return true;
+}
+
+bool ReadSmallFile(const char* path, char (&text)[64], std::size_t& length) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const bool read = ReadAt0(fd, text, length);
+  ::close(fd);
+  return read;
 }
 
 bool ParseInt(std::string_view& text, int& value) {
@@ -90,6 +95,12 @@ bool ParseHdapsPair(std::string_view text, int& x, int& y) {
 HdapsSensor::HdapsSensor(std::string root)
     : root_(std::move(root)), position_(root_ + "/position") {}
 
+HdapsSensor::~HdapsSensor() {
+  if (positionFd_ >= 0) {
+    ::close(positionFd_);
+  }
+}
+
 bool HdapsSensor::Open() {
   char text[64];
   std::size_t length = 0;
@@ -102,15 +113,26 @@ bool HdapsSensor::Open() {
   restX_ = x;
   restY_ = y;
   // The position must be readable too, or there is no sensor to speak of.
-  return ReadSmallFile(position_.c_str(), text, length);
+  positionFd_ = ::open(position_.c_str(), O_RDONLY | O_CLOEXEC);
+  return positionFd_ >= 0 && ReadAt0(positionFd_, text, length);
 }
 
-bool HdapsSensor::Read(BYTE* record) const {
+bool HdapsSensor::Read(BYTE* record) {
+  if (positionFd_ < 0) {
+    positionFd_ = ::open(position_.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   char text[64];
   std::size_t length = 0;
   int x = 0;
   int y = 0;
-  if (!ReadSmallFile(position_.c_str(), text, length) || !ParseHdapsPair({text, length}, x, y)) {
+  if (positionFd_ < 0 || !ReadAt0(positionFd_, text, length)) {
+    if (positionFd_ >= 0) {
+      ::close(positionFd_);
+      positionFd_ = -1;
+    }
+    return false;
+  }
+  if (!ParseHdapsPair({text, length}, x, y)) {
     return false;
   }
   const long long vertical = static_cast<long long>(kRest) + x - restX_;

@@ -13,12 +13,18 @@ namespace linuxos {
 // "(x,y)" with optional white space and a final newline; false for anything else.
 bool ParseHdapsPair(std::string_view text, int& x, int& y);
 
+// `position` stays open and is re-read from offset 0, where sysfs makes a fresh reading: a
+// tick costs one system call. After a failed read it is opened afresh, since the driver may
+// have been unloaded and loaded again.
 class HdapsSensor {
  public:
   static constexpr DWORD kRecordSize = 36;
 
   // `root` is the driver's sysfs folder, e.g. /sys/devices/platform/hdaps.
   explicit HdapsSensor(std::string root);
+  ~HdapsSensor();
+  HdapsSensor(const HdapsSensor&) = delete;
+  HdapsSensor& operator=(const HdapsSensor&) = delete;
 
   // Reads the rest point; false if the folder or its files cannot be read.
   bool Open();
@@ -26,7 +32,7 @@ class HdapsSensor {
   // One reading of `position` into a record: offset 4 gets 640 plus x's offset from rest,
   // offset 6 the same for y. False, with the record untouched, if the file cannot be read,
   // does not parse, or the reading does not fit in 16 bits.
-  bool Read(BYTE* record) const;
+  bool Read(BYTE* record);
 
   // TILTKEYS_HDAPS_ROOT if set (for tests and trying it without the hardware), else the
   // kernel's own folder.
@@ -35,6 +41,7 @@ class HdapsSensor {
  private:
   std::string root_;
   std::string position_;
+  int positionFd_ = -1;
   int restX_ = 0;
   int restY_ = 0;
 };

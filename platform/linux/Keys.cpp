@@ -55,6 +55,17 @@ KeyState::Value KeyState::Next(BYTE virtualKey, bool up) {
   return wasDown ? kRepeat : kPress;
 }
 
+std::array<BYTE, 4> KeyState::Held() const {
+  std::array<BYTE, 4> keys{};
+  std::size_t count = 0;
+  for (std::size_t slot = 0; slot < down_.size(); ++slot) {
+    if (down_[slot]) {
+      keys[count++] = static_cast<BYTE>(VK_LEFT + slot);
+    }
+  }
+  return keys;
+}
+
 void UseKeyOutput(std::unique_ptr<KeyOutput> output) {
   opened = true;
   Output() = std::move(output);
@@ -85,6 +96,22 @@ void OpenKeys() {
                  "udev rule that grants /dev/uinput.\n",
                  uinputWhy.c_str(), xtestWhy.c_str());
   }
+}
+
+void FlushKeys() {
+  if (Output()) {
+    Output()->Flush();
+  }
+}
+
+void CloseKeys() {
+  for (BYTE key : State().Held()) {
+    if (key != 0) {
+      keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    }
+  }
+  FlushKeys();
+  Output().reset();
 }
 
 }  // namespace linuxos

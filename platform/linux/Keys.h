@@ -1,6 +1,11 @@
 // Arrow keys into the Linux desktop: through uinput as a virtual keyboard when /dev/uinput can
 // be opened, else through the X server's XTest extension. TILTKEYS_INPUT=uinput or xtest
 // picks one route only.
+//
+// A tick's events are queued by keybd_event and leave together at FlushKeys, which the event
+// loop calls after each timer event. CloseKeys, at the program's end, releases every arrow key
+// still held: Windows leaves such a key to the user's next key press, but an X server goes on
+// auto-repeating a faked key after its client has gone.
 #pragma once
 
 #include <array>
@@ -22,6 +27,9 @@ class KeyState {
 
   Value Next(BYTE virtualKey, bool up);
 
+  // The arrow keys that are down, as virtual keys, Left to Down, then 0s.
+  std::array<BYTE, 4> Held() const;
+
  private:
   std::array<bool, 4> down_{};
 };
@@ -31,6 +39,8 @@ class KeyOutput {
  public:
   virtual ~KeyOutput() = default;
   virtual void Send(int keyCode, KeyState::Value value) = 0;
+  // Sends what Send has queued.
+  virtual void Flush() {}
 };
 
 std::unique_ptr<KeyOutput> OpenUinput(std::string& why);
@@ -38,6 +48,11 @@ std::unique_ptr<KeyOutput> OpenXTest(std::string& why);
 
 // Opens a route, once; if none opens, says so on standard error, once, and carries on.
 void OpenKeys();
+
+void FlushKeys();
+
+// Releases the keys still held, sends them and closes the route.
+void CloseKeys();
 
 // Sends keys to `output` from now on instead (tests use this seam).
 void UseKeyOutput(std::unique_ptr<KeyOutput> output);

@@ -1,9 +1,12 @@
-// The uinput route: a virtual keyboard with the four arrow keys, through libevdev.
+// The uinput route: a virtual keyboard with the four arrow keys, through libevdev. Destroying
+// the device makes the kernel release whatever it still holds.
 #include <fcntl.h>
 #include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
+#include <linux/input.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -14,16 +17,46 @@ namespace {
 
 class UinputKeys : public KeyOutput {
  public:
-  explicit UinputKeys(libevdev_uinput* device) : device_(device) {}
-  ~UinputKeys() override { libevdev_uinput_destroy(device_); }
+  UinputKeys(libevdev_uinput* device, int fd) : device_(device), fd_(fd) {}
+  ~UinputKeys() override {
+    Flush();
+    libevdev_uinput_destroy(device_);
+    ::close(fd_);  // ours: libevdev closes only the descriptors it opened itself
+  }
+  UinputKeys(const UinputKeys&) = delete;
+  UinputKeys& operator=(const UinputKeys&) = delete;
 
+  // Each key event is its own report, and a tick's reports go in one write.
   void Send(int keyCode, KeyState::Value value) override {
-    libevdev_uinput_write_event(device_, EV_KEY, static_cast<unsigned>(keyCode), value);
-    libevdev_uinput_write_event(device_, EV_SYN, SYN_REPORT, 0);
+    if (queued_ + 2 > queue_.size()) {
+      Flush();
+    }
+    queue_[queued_++] = Event(EV_KEY, keyCode, value);
+    queue_[queued_++] = Event(EV_SYN, SYN_REPORT, 0);
+  }
+
+  void Flush() override {
+    if (queued_ != 0) {
+      // A full input queue drops the events, as a busy keyboard would; a tick tells nothing.
+      [[maybe_unused]] const ssize_t written =
+          ::write(fd_, queue_.data(), queued_ * sizeof(input_event));
+      queued_ = 0;
+    }
   }
 
  private:
+  static input_event Event(int type, int code, int value) {
+    input_event event{};
+    event.type = static_cast<__u16>(type);
+    event.code = static_cast<__u16>(code);
+    event.value = value;
+    return event;
+  }
+
   libevdev_uinput* device_;
+  int fd_;
+  std::array<input_event, 8> queue_{};  // a tick's four events and their reports
+  std::size_t queued_ = 0;
 };
 
 }  // namespace
@@ -48,7 +81,7 @@ std::unique_ptr<KeyOutput> OpenUinput(std::string& why) {
     why = std::string("creating the virtual keyboard: ") + std::strerror(-error);
     return nullptr;
   }
-  return std::make_unique<UinputKeys>(device);
+  return std::make_unique<UinputKeys>(device, fd);
 }
 
 }  // namespace linuxos

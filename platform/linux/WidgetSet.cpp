@@ -2,15 +2,20 @@
 // controls sit at fixed places (a GtkLayout: unlike GtkFixed, it does not grow the window to
 // its children, who are clipped as on Windows), a label and a button, GLib timeouts for timers,
 // GTK's main loop and a modal message dialog. The window manager's close, Alt+F4 and window menu
-// all arrive as a delete request.
+// all arrive as a delete request, and so do SIGINT, SIGTERM and SIGHUP. A start-up failure,
+// with no loop to show a dialog in, is one line on standard error.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <map>
 
 #include "platform/EmbeddedResources.h"
 #include "platform/linux/Gtk.h"
 #include "platform/linux/Keys.h"
+#include "platform/linux/Startup.h"
 #include "platform/vcl/Forms.h"
 
 namespace widgetset {
@@ -32,6 +37,8 @@ using widgetset::Window;
 // already found due in the same pass of its loop.
 bool quitRequested = false;
 
+bool startupFailed = false;
+
 std::map<unsigned, guint>& Timers() {
   static auto* timers = new std::map<unsigned, guint>;
   return *timers;
@@ -41,7 +48,7 @@ void EnsureGtk() {
   static bool ready = false;
   if (!ready) {
     if (!gtk_init_check(nullptr, nullptr)) {
-      throw Exception("Cannot open the display");
+      throw Exception("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
     }
     ready = true;
   }
@@ -133,6 +140,15 @@ gboolean OnTimer(gpointer data) {
   auto* timer = static_cast<TTimer*>(data);
   if (!quitRequested) {
     Guarded(timer, [timer] { timer->Timer(); });
+    linuxos::FlushKeys();
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+// A signal to end the program is a close request, taken by the loop like any other.
+gboolean OnEndSignal(gpointer) {
+  if (TForm* form = Application->MainForm()) {
+    Guarded(form, [form] { form->Close(); });
   }
   return G_SOURCE_CONTINUE;
 }
@@ -151,6 +167,9 @@ namespace widgetset {
 
 void Initialize() {
   EnsureGtk();
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    g_unix_signal_add(signal, OnEndSignal, nullptr);
+  }
   linuxos::OpenKeys();
 }
 
@@ -253,7 +272,12 @@ void PostQuit() {
 }
 
 void ShowErrorBox(const std::string& text, const std::string& caption) {
-  EnsureGtk();
+  if (gtk_main_level() == 0) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(),
+                 text.empty() ? "start-up failed" : text.c_str());
+    startupFailed = true;
+    return;
+  }
   GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                              GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
@@ -274,3 +298,7 @@ std::optional<std::string> FindFormResource(const std::string& name) {
 }
 
 }  // namespace widgetset
+
+bool linuxos::StartupFailed() {
+  return startupFailed;
+}

@@ -1,4 +1,5 @@
-// The XTest route: key events faked into the X server, for X11 sessions without uinput.
+// The XTest route: key events faked into the X server, for X11 sessions without uinput. Events
+// are buffered by Xlib and leave in one write at Flush, with no round trip.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -11,11 +12,21 @@ namespace {
 
 class XTestKeys : public KeyOutput {
  public:
-  explicit XTestKeys(Display* display) : display_(display) {}
-  ~XTestKeys() override { XCloseDisplay(display_); }
+  explicit XTestKeys(Display* display)
+      : display_(display),
+        left_(XKeysymToKeycode(display, XK_Left)),
+        up_(XKeysymToKeycode(display, XK_Up)),
+        right_(XKeysymToKeycode(display, XK_Right)),
+        down_(XKeysymToKeycode(display, XK_Down)) {}
+  ~XTestKeys() override {
+    XSync(display_, False);  // the last releases reach the server before the connection goes
+    XCloseDisplay(display_);
+  }
+  XTestKeys(const XTestKeys&) = delete;
+  XTestKeys& operator=(const XTestKeys&) = delete;
 
   void Send(int keyCode, KeyState::Value value) override {
-    const KeyCode code = XKeysymToKeycode(display_, Keysym(keyCode));
+    const KeyCode code = Code(keyCode);
     if (code == 0) {
       return;
     }
@@ -25,24 +36,26 @@ class XTestKeys : public KeyOutput {
       XTestFakeKeyEvent(display_, code, False, CurrentTime);
     }
     XTestFakeKeyEvent(display_, code, value != KeyState::kRelease ? True : False, CurrentTime);
-    XFlush(display_);
   }
 
+  void Flush() override { XFlush(display_); }
+
  private:
-  static KeySym Keysym(int keyCode) {
+  KeyCode Code(int keyCode) const {
     switch (keyCode) {
       case KEY_LEFT:
-        return XK_Left;
+        return left_;
       case KEY_UP:
-        return XK_Up;
+        return up_;
       case KEY_RIGHT:
-        return XK_Right;
+        return right_;
       default:
-        return XK_Down;
+        return down_;
     }
   }
 
   Display* display_;
+  KeyCode left_, up_, right_, down_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/linux/Gtk.h"
+#include "platform/linux/Startup.h"
 #include "ui/MainForm.h"
 
 namespace {
@@ -115,6 +116,16 @@ TEST_F(GtkProgram, WindowManagerCloseEndsIt) {
   ProbeAfter(400, [] { gtk_window_close(GTK_WINDOW(widgetset::NativeWidget(MainForm->Handle))); });
   EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
   EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(GtkProgram, AnErrorOutsideTheLoopIsOneLineOnStandardError) {
+  // Start-up, before the loop runs: there is no window to show a dialog from.
+  ::testing::internal::CaptureStderr();
+  widgetset::ShowErrorBox("Resource TMAINFORM not found", "tiltkeys");
+  widgetset::ShowErrorBox("", "tiltkeys");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "tiltkeys: Resource TMAINFORM not found\ntiltkeys: start-up failed\n");
+  EXPECT_TRUE(linuxos::StartupFailed());
 }
 
 }  // namespace

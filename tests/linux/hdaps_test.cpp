@@ -91,11 +91,39 @@ TEST_F(HdapsTest, BadReadingsFailTheRequestAndLeaveTheRecord) {
     Write("position", position);
     EXPECT_FALSE(sensor.Read(record)) << position;
   }
-  fs::remove(fs::path(root) / "position");
-  EXPECT_FALSE(sensor.Read(record)) << "removed while running";
   EXPECT_EQ(record[4], 0xAB);
+}
+
+// The number of open file descriptors of this process.
+std::size_t OpenFiles() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
+
+TEST_F(HdapsTest, KeepsThePositionOpenAndReopensItAfterAFailedRead) {
+  const std::size_t before = OpenFiles();
+  linuxos::HdapsSensor sensor(root);
+  ASSERT_TRUE(sensor.Open());
+  EXPECT_EQ(OpenFiles(), before + 1) << "position stays open";
+  BYTE record[36];
+  for (int tick = 0; tick < 5; ++tick) {
+    Write("position", tick % 2 == 0 ? "(510,480)" : "(490,480)");
+    ASSERT_TRUE(sensor.Read(record));
+    EXPECT_EQ(At(record, 4), tick % 2 == 0 ? 650 : 630) << "re-read from the start, tick " << tick;
+  }
+  EXPECT_EQ(OpenFiles(), before + 1) << "no open per read";
+
+  // The driver goes away: its files read nothing, then vanish; later it is back.
+  Write("position", "");
+  fs::remove(fs::path(root) / "position");
+  EXPECT_FALSE(sensor.Read(record)) << "gone";
+  EXPECT_EQ(OpenFiles(), before) << "the dead file is closed";
+  EXPECT_FALSE(sensor.Read(record)) << "still gone";
+  EXPECT_EQ(At(record, 4), 650) << "the record is untouched";
   Write("position", "(501,480)");
-  EXPECT_TRUE(sensor.Read(record)) << "back again";
+  ASSERT_TRUE(sensor.Read(record)) << "back again";
+  EXPECT_EQ(At(record, 4), 641);
+  EXPECT_EQ(OpenFiles(), before + 1);
 }
 
 TEST_F(HdapsTest, MissingOrMalformedFolderFailsTheOpen) {

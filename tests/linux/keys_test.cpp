@@ -38,6 +38,40 @@ TEST(Keys, RepeatsHeldKeysAndDropsReleasesOfKeysNotDown) {
   linuxos::UseKeyOutput(nullptr);
 }
 
+TEST(Keys, ClosingReleasesTheKeysStillHeldAndSendsThem) {
+  struct Log {
+    std::vector<std::pair<int, int>> Sent;
+    int Flushes = 0;
+    bool Closed = false;
+  } log;
+  class Output : public linuxos::KeyOutput {
+   public:
+    explicit Output(Log& log) : log_(log) {}
+    ~Output() override { log_.Closed = true; }
+    void Send(int keyCode, KeyState::Value value) override {
+      log_.Sent.emplace_back(keyCode, value);
+    }
+    void Flush() override { ++log_.Flushes; }
+
+   private:
+    Log& log_;
+  };
+  linuxos::UseKeyOutput(std::make_unique<Output>(log));
+  keybd_event(VK_RIGHT, 0, 0, 0);
+  keybd_event(VK_UP, 0, 0, 0);
+  keybd_event(VK_LEFT, 0, 0, 0);
+  keybd_event(VK_LEFT, 0, KEYEVENTF_KEYUP, 0);
+  linuxos::FlushKeys();
+  log.Sent.clear();
+  linuxos::CloseKeys();
+  EXPECT_EQ(log.Sent, (std::vector<std::pair<int, int>>{{KEY_UP, 0}, {KEY_RIGHT, 0}}))
+      << "the held keys, released; Left was up already";
+  EXPECT_EQ(log.Flushes, 2) << "the releases are sent before the route closes";
+  EXPECT_TRUE(log.Closed);
+  linuxos::CloseKeys();  // nothing held, nothing open: a second close is harmless
+  linuxos::UseKeyOutput(nullptr);
+}
+
 TEST(Keys, RealUinputDevice) {
   if (access("/dev/uinput", W_OK) != 0) {
     GTEST_SKIP() << "no writable /dev/uinput here";

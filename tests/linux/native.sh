@@ -1,6 +1,7 @@
-# The native tiltkeys end to end on a private X server (run under xvfb-run): its window, a
-# screenshot, tilt from a fake hdaps folder turned into XTest key events in a native window
-# that has the focus, Quit, and a window manager's close.
+# The native tiltkeys end to end on a private X server (run under xvfb-run): its command line
+# and start-up failures, its window and a screenshot, the libraries it loads, tilt from a fake
+# hdaps folder turned into XTest key events in a native window that has the focus, and every
+# way of ending it (Quit, a window manager's close, SIGTERM, SIGINT) with no key left held.
 #
 #   native.sh TILTKEYS TOOLS-DIR OUT-DIR
 set -euo pipefail
@@ -19,11 +20,38 @@ fail() {
   exit 1
 }
 pass() { echo "ok [native]: $*"; }
-position() { printf '(%s)\n' "$1" >"$root/position.new" && mv "$root/position.new" "$root/position"; }
+# In place, as sysfs changes: tiltkeys keeps the file open and reads it again from the start.
+position() { printf '(%s)\n' "$1" >"$root/position"; }
 
 printf '(500,500)\n' >"$root/calibrate"
 position 500,500
 export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest
+
+# Runs tiltkeys with the arguments given; sets status, stdout and stderr.
+run() {
+  status=0
+  "$@" >"$out/stdout" 2>"$out/stderr" || status=$?
+  stdout=$(cat "$out/stdout")
+  stderr=$(cat "$out/stderr")
+}
+
+run env -u DISPLAY -u WAYLAND_DISPLAY "$tiltkeys"
+[ "$status" -eq 1 ] || fail "no display: exit status $status, not 1 ($stderr)"
+[ "$stderr" = "tiltkeys: cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)" ] ||
+  fail "no display: standard error is not the one line: $stderr"
+pass "no display: one line on standard error, exit status 1"
+
+run "$tiltkeys" --version
+[ "$status" -eq 0 ] && [[ "$stdout" =~ ^tiltkeys\ [0-9]+\.[0-9]+\.[0-9]+$ ]] && [ -z "$stderr" ] ||
+  fail "--version: status $status, '$stdout' '$stderr'"
+run "$tiltkeys" --help
+[ "$status" -eq 0 ] && grep -q "^usage: tiltkeys" <<<"$stdout" && grep -q TILTKEYS_INPUT <<<"$stdout" &&
+  grep -q TILTKEYS_HDAPS_ROOT <<<"$stdout" || fail "--help: status $status, '$stdout'"
+run "$tiltkeys" --frobnicate
+[ "$status" -eq 2 ] && [ -z "$stdout" ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+  grep -q "^tiltkeys: unknown option '--frobnicate'; usage: tiltkeys" <<<"$stderr" ||
+  fail "unknown option: status $status, '$stderr'"
+pass "--version, --help exit 0; an unknown option is one line of usage and exit status 2"
 
 start() {
   "$tiltkeys" &
@@ -39,12 +67,18 @@ expect_exit_0() {
   pass "$1: exit status 0"
 }
 
+held() { "$tools/xkeysdown" | tr '\n' ' '; }
+
 : >"$keys"
 "$tools/xkeylog" "$keys" &
 pids+=($!)
 keylog=$(xdotool search --sync --name "^tiltkeys X key log\$" | head -n 1)
 
 start
+# The first GLX client of this X server: a GL probe would show here.
+gl=$(grep -oE '[^/]*lib(GL|GLX|EGL|LLVM|gallium|glapi)[^ ]*\.so[^ ]*' "/proc/$pid/maps" | sort -u | tr "\n" " " || true)
+[ -z "$gl" ] || fail "GL libraries loaded for a window that draws no GL: $gl"
+pass "no GL library loaded"
 geometry=$(xwininfo -id "$window")
 grep -q "Absolute upper-left X:  930" <<<"$geometry" || fail "not at x 930: $geometry"
 grep -q "Absolute upper-left Y:  144" <<<"$geometry" || fail "not at y 144: $geometry"
@@ -69,11 +103,39 @@ sleep 1
 [ "$(sort "$keys" | tr '\n' ' ')" = "release Right release Up " ] ||
   fail "level should release each held key once: $(tr '\n' ' ' <"$keys")"
 pass "level releases both, once"
+kill -TERM "$pid"
+expect_exit_0 "SIGTERM at rest"
 
-read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')
-xdotool mousemove $((x + 32 + 56)) $((y + 32 + 16)) click 1
-expect_exit_0 "Quit"
+# Ends a tilted tiltkeys with `how` and checks that it left no key down behind it.
+end_tilted() {
+  local name=$1
+  shift
+  start
+  xdotool windowfocus --sync "$keylog"
+  position 530,470
+  for _ in $(seq 50); do
+    [ "$(held)" = "Up Right " ] && break
+    sleep 0.1
+  done
+  [ "$(held)" = "Up Right " ] || fail "$name: tilt did not hold Up and Right: $(held)"
+  "$@"
+  expect_exit_0 "$name"
+  [ -z "$(held)" ] || fail "$name: keys still down after the exit: $(held)"
+  xdotool windowfocus --sync "$keylog"
+  : >"$keys"
+  sleep 1
+  [ ! -s "$keys" ] || fail "$name: key events after the exit: $(sort "$keys" | uniq -c | tr '\n' ';')"
+  pass "$name while tilted: no key down after the exit, and no key event"
+  position 500,500
+}
 
-start
-"$tools/xclose" "$window"
-expect_exit_0 "window manager's close"
+quit() {
+  read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')
+  xdotool mousemove $((x + 32 + 56)) $((y + 32 + 16)) click 1
+}
+wm_close() { "$tools/xclose" "$window"; }
+signal() { kill "-$1" "$pid"; }
+end_tilted "Quit" quit
+end_tilted "window manager's close" wm_close
+end_tilted "SIGTERM" signal TERM
+end_tilted "SIGINT" signal INT
