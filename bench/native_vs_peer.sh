@@ -1,46 +1,49 @@
 #!/usr/bin/env bash
-# The native tiltkeys beside the Python peer (peer_tiltkeys.py), in one run on one private X
-# server, both tilted and sending keys through XTest: CPU time per 1000 ticks and resident
-# memory, and their ratios.
+# The native tiltkeys beside its floor (floor_linux.c: the tick's unavoidable work, with no
+# window) and the Python peer (peer_tiltkeys.py), all tilted and sending keys through XTest,
+# each as the first client of its own fresh X server: CPU time per tick (from schedstat, in ns,
+# over every thread), memory (RSS, PSS and private memory, from smaps_rollup) and system calls
+# per tick (strace), with the ratios.
 #
-#   bench/native_vs_peer.sh [SECONDS]     (default 10)
+#   bench/native_vs_peer.sh [SECONDS]     (default 20, at least 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-10}
-if [ -z "${TILTKEYS_BENCH_X:-}" ]; then
-  TILTKEYS_BENCH_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+seconds=${1:-20}
+[ "$seconds" -ge 20 ] || seconds=20
+out=build/linux/bench
+mkdir -p "$out"
+cc -O2 -Wall -Wextra -Werror -o "$out/floor_linux" bench/floor_linux.c -lX11 -lXtst
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 echo '(500,500)' >"$root/calibrate"
-echo '(530,470)' >"$root/position"
+echo '(530,470)' >"$root/position" # Up and Right held: each tick a release and a press of each
 export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest
 
-# CPU ms per 1000 ticks (20 ticks a second) and RSS kB of a program over `seconds`.
+# One program on a fresh X server: "cpu_ns rss_kB pss_kB private_kB dirty_kB syscalls", per tick.
 measure() {
-  "$@" >/dev/null 2>&1 &
-  local pid=$! hz
-  hz=$(getconf CLK_TCK)
-  sleep 1
-  local cpu0 cpu1
-  cpu0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-  sleep "$seconds"
-  cpu1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-  local rss
-  rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  awk -v c=$((cpu1 - cpu0)) -v hz="$hz" -v s="$seconds" -v rss="$rss" \
-    'BEGIN { printf "%.1f %d\n", c * 1000 / hz / (s * 20) * 1000, rss }'
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash bench/measure_one.sh "$seconds" "$out" "$@"
 }
 
-read -r native_cpu native_rss < <(measure build/linux/app/tiltkeys)
+read -r floor_cpu floor_rss floor_pss floor_uss floor_dirty floor_calls < <(measure "$out/floor_linux")
+read -r native_cpu native_rss native_pss native_uss native_dirty native_calls < <(measure build/linux/app/tiltkeys)
 # Debian's own Python, which has the python3-evdev and python3-xlib packages.
-read -r peer_cpu peer_rss < <(measure /usr/bin/python3 bench/peer_tiltkeys.py)
-echo "| program | CPU ms per 1000 ticks | RSS kB |"
-echo "|---|---|---|"
-echo "| tiltkeys (native, GTK, XTest) | $native_cpu | $native_rss |"
-echo "| peer_tiltkeys.py (Python, XTest) | $peer_cpu | $peer_rss |"
-awk -v a="$native_cpu" -v b="$peer_cpu" -v c="$native_rss" -v d="$peer_rss" \
-  'BEGIN { printf "| ratio native / peer | %.2f | %.2f |\n", (b > 0 ? a / b : 0), c / d }'
+read -r peer_cpu peer_rss peer_pss peer_uss peer_dirty peer_calls < <(measure /usr/bin/python3 bench/peer_tiltkeys.py)
+
+echo "Tilted, $seconds s each, keys through XTest; each program the first client of a fresh X server."
+echo
+echo "| program | CPU µs per tick | syscalls per tick | RSS kB | PSS kB | private kB | private dirty kB |"
+echo "|---|---|---|---|---|---|---|"
+row() { awk -v n="$1" -v c="$2" -v s="$3" -v r="$4" -v p="$5" -v u="$6" -v d="$7" \
+  'BEGIN { printf "| %s | %.1f | %.1f | %d | %d | %d | %d |\n", n, c / 1000, s, r, p, u, d }'; }
+row "floor (C, no window, XTest)" "$floor_cpu" "$floor_calls" "$floor_rss" "$floor_pss" "$floor_uss" "$floor_dirty"
+row "tiltkeys (native, GTK, XTest)" "$native_cpu" "$native_calls" "$native_rss" "$native_pss" "$native_uss" "$native_dirty"
+row "peer_tiltkeys.py (Python, XTest)" "$peer_cpu" "$peer_calls" "$peer_rss" "$peer_pss" "$peer_uss" "$peer_dirty"
+awk -v a="$native_cpu" -v f="$floor_cpu" -v p="$peer_cpu" -v ap="$native_pss" -v pp="$peer_pss" \
+  -v au="$native_uss" -v pu="$peer_uss" 'BEGIN {
+  printf "\n| ratio | value | target |\n|---|---|---|\n"
+  printf "| CPU per tick, tiltkeys / floor | %.2f | at most 1.5 |\n", a / f
+  printf "| CPU per tick, tiltkeys / peer | %.2f | at most 0.33 |\n", a / p
+  printf "| PSS, tiltkeys / peer | %.2f | at most 1 |\n", ap / pp
+  printf "| private memory, tiltkeys / peer | %.2f | |\n", au / pu
+}'

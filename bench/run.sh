@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every benchmark, in one run: the tick on the host's stand-ins against its floor, the real
-# tiltkeys.exe under Wine, and the native Linux program beside a Python peer.
+# tiltkeys.exe under Wine, and the native Linux program beside its floor and a Python peer.
 #
-#   bench/run.sh [SECONDS]     seconds per phase under Wine (default 10)
+#   bench/run.sh [SECONDS]     seconds per phase under Wine (default 10); the native program
+#                              is measured over the same, but at least 20 s
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -26,5 +27,5 @@ echo
 echo "## tiltkeys.exe under Wine"
 bench/wine_rhythm.sh "${1:-10}"
 echo
-echo "## The native Linux program beside a Python peer"
-bench/native_vs_peer.sh "${1:-10}"
+echo "## The native Linux program beside its floor and a Python peer"
+bench/native_vs_peer.sh "${1:-20}"

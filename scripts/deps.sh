@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ libgtest-dev clang-format      # the host build and its tests
   valgrind clang libclang-rt-14-dev                    # memcheck, and fuzzing with libFuzzer
-  libbenchmark-dev python3 python3-evdev python3-xlib  # benchmarks
+  libbenchmark-dev python3 python3-evdev python3-xlib strace  # benchmarks
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64 # the Windows program and the test tools
   wine wine64 wine32:i386 fonts-wine fonts-ipafont-gothic  # running it
   xvfb x11-utils xdotool imagemagick                   # a private display, input and screenshots

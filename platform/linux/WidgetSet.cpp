@@ -96,7 +96,11 @@ GdkPixbuf* Icon() {
   if (icon == nullptr) {
     return nullptr;
   }
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  // By its type: a loader left to sniff the type reads the whole MIME database.
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("ico", nullptr);
+  if (loader == nullptr) {
+    return nullptr;
+  }
   GdkPixbuf* pixbuf = nullptr;
   if (gdk_pixbuf_loader_write(loader, icon->Data, icon->Size, nullptr) &&
       gdk_pixbuf_loader_close(loader, nullptr)) {
