@@ -4,13 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace linuxos {
 namespace {
-
-constexpr int kRest = 640;
 
 // One reading of a small sysfs file, without touching the heap.
 bool ReadAt0(int fd, char (&text)[64], std::size_t& length) {
@@ -69,12 +66,6 @@ bool Expect(std::string_view& text, char c) {
   return true;
 }
 
-void PutReading(BYTE* at, int value) {
-  const auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
-  at[0] = static_cast<BYTE>(bits & 0xFF);
-  at[1] = static_cast<BYTE>(bits >> 8);
-}
-
 }  // namespace
 
 bool ParseHdapsPair(std::string_view text, int& x, int& y) {
@@ -92,8 +83,8 @@ bool ParseHdapsPair(std::string_view text, int& x, int& y) {
   return true;
 }
 
-HdapsSensor::HdapsSensor(std::string root)
-    : root_(std::move(root)), position_(root_ + "/position") {}
+HdapsSensor::HdapsSensor(std::string root, Inversion inversion)
+    : root_(std::move(root)), position_(root_ + "/position"), inversion_(inversion) {}
 
 HdapsSensor::~HdapsSensor() {
   if (positionFd_ >= 0) {
@@ -117,14 +108,12 @@ bool HdapsSensor::Open() {
   return positionFd_ >= 0 && ReadAt0(positionFd_, text, length);
 }
 
-bool HdapsSensor::Read(BYTE* record) {
+bool HdapsSensor::Tilt(long long& vertical, long long& horizontal) {
   if (positionFd_ < 0) {
     positionFd_ = ::open(position_.c_str(), O_RDONLY | O_CLOEXEC);
   }
   char text[64];
   std::size_t length = 0;
-  int x = 0;
-  int y = 0;
   if (positionFd_ < 0 || !ReadAt0(positionFd_, text, length)) {
     if (positionFd_ >= 0) {
       ::close(positionFd_);
@@ -132,20 +121,20 @@ bool HdapsSensor::Read(BYTE* record) {
     }
     return false;
   }
+  int x = 0;
+  int y = 0;
   if (!ParseHdapsPair({text, length}, x, y)) {
     return false;
   }
-  const long long vertical = static_cast<long long>(kRest) + x - restX_;
-  const long long horizontal = static_cast<long long>(kRest) + y - restY_;
-  constexpr long long kMin = std::numeric_limits<std::int16_t>::min();
-  constexpr long long kMax = std::numeric_limits<std::int16_t>::max();
-  if (vertical < kMin || vertical > kMax || horizontal < kMin || horizontal > kMax) {
-    return false;
-  }
-  std::memset(record, 0, kRecordSize);
-  PutReading(record + 4, static_cast<int>(vertical));
-  PutReading(record + 6, static_cast<int>(horizontal));
+  vertical = static_cast<long long>(x) - restX_;
+  horizontal = static_cast<long long>(y) - restY_;
   return true;
+}
+
+bool HdapsSensor::Read(BYTE* record) {
+  long long vertical = 0;
+  long long horizontal = 0;
+  return Tilt(vertical, horizontal) && PutTilt(record, vertical, horizontal, inversion_);
 }
 
 std::string HdapsSensor::DefaultRoot() {

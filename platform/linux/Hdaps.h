@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os.h"
+#include "platform/linux/TiltSource.h"
 
 namespace linuxos {
 
@@ -16,13 +16,11 @@ bool ParseHdapsPair(std::string_view text, int& x, int& y);
 // `position` stays open and is re-read from offset 0, where sysfs makes a fresh reading: a
 // tick costs one system call. After a failed read it is opened afresh, since the driver may
 // have been unloaded and loaded again.
-class HdapsSensor {
+class HdapsSensor : public TiltSource {
  public:
-  static constexpr DWORD kRecordSize = 36;
-
   // `root` is the driver's sysfs folder, e.g. /sys/devices/platform/hdaps.
-  explicit HdapsSensor(std::string root);
-  ~HdapsSensor();
+  explicit HdapsSensor(std::string root, Inversion inversion = {});
+  ~HdapsSensor() override;
   HdapsSensor(const HdapsSensor&) = delete;
   HdapsSensor& operator=(const HdapsSensor&) = delete;
 
@@ -32,7 +30,10 @@ class HdapsSensor {
   // One reading of `position` into a record: offset 4 gets 640 plus x's offset from rest,
   // offset 6 the same for y. False, with the record untouched, if the file cannot be read,
   // does not parse, or the reading does not fit in 16 bits.
-  bool Read(BYTE* record);
+  bool Read(BYTE* record) override;
+
+  // The tilt from the rest point, as Read puts it in the record; false if there is none.
+  bool Tilt(long long& vertical, long long& horizontal);
 
   // TILTKEYS_HDAPS_ROOT if set (for tests and trying it without the hardware), else the
   // kernel's own folder.
@@ -41,6 +42,7 @@ class HdapsSensor {
  private:
   std::string root_;
   std::string position_;
+  Inversion inversion_;
   int positionFd_ = -1;
   int restX_ = 0;
   int restY_ = 0;

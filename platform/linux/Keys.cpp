@@ -72,30 +72,56 @@ void UseKeyOutput(std::unique_ptr<KeyOutput> output) {
   State() = KeyState{};
 }
 
+namespace {
+
+struct Route {
+  std::unique_ptr<KeyOutput> Output;
+  const char* Name = "none";
+  std::string UinputWhy = "not tried";
+  std::string XTestWhy = "not tried";
+};
+
+Route OpenRoute() {
+  Route route;
+  const char* only = std::getenv("TILTKEYS_INPUT");
+  const std::string wanted = only != nullptr ? only : "";
+  if (wanted.empty() || wanted == "uinput") {
+    route.Output = OpenUinput(route.UinputWhy);
+    route.Name = "uinput";
+  }
+  if (!route.Output && (wanted.empty() || wanted == "xtest")) {
+    route.Output = OpenXTest(route.XTestWhy);
+    route.Name = "XTest";
+  }
+  if (!wanted.empty() && wanted != "uinput" && wanted != "xtest") {
+    route.UinputWhy = route.XTestWhy = "TILTKEYS_INPUT is '" + wanted + "'";
+  }
+  return route;
+}
+
+}  // namespace
+
 void OpenKeys() {
   if (opened) {
     return;
   }
   opened = true;
-  const char* route = std::getenv("TILTKEYS_INPUT");
-  const std::string only = route != nullptr ? route : "";
-  std::string uinputWhy = "not tried";
-  std::string xtestWhy = "not tried";
-  if (only.empty() || only == "uinput") {
-    Output() = OpenUinput(uinputWhy);
-  }
-  if (!Output() && (only.empty() || only == "xtest")) {
-    Output() = OpenXTest(xtestWhy);
-  }
-  if (!only.empty() && only != "uinput" && only != "xtest") {
-    uinputWhy = xtestWhy = "TILTKEYS_INPUT is '" + only + "'";
-  }
+  Route route = OpenRoute();
+  Output() = std::move(route.Output);
   if (!Output()) {
     std::fprintf(stderr,
                  "tiltkeys: no way to send keys: uinput: %s; XTest: %s. See the README for the "
                  "udev rule that grants /dev/uinput.\n",
-                 uinputWhy.c_str(), xtestWhy.c_str());
+                 route.UinputWhy.c_str(), route.XTestWhy.c_str());
   }
+}
+
+std::string DescribeKeyRoute() {
+  const Route route = OpenRoute();
+  if (!route.Output) {
+    return "none (uinput: " + route.UinputWhy + "; XTest: " + route.XTestWhy + ")";
+  }
+  return route.Name == std::string("uinput") ? "uinput" : "XTest (uinput: " + route.UinputWhy + ")";
 }
 
 void FlushKeys() {

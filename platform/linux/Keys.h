@@ -49,6 +49,9 @@ std::unique_ptr<KeyOutput> OpenXTest(std::string& why);
 // Opens a route, once; if none opens, says so on standard error, once, and carries on.
 void OpenKeys();
 
+// The route that would open now, and why the others do not: for --list-sensors.
+std::string DescribeKeyRoute();
+
 void FlushKeys();
 
 // Releases the keys still held, sends them and closes the route.

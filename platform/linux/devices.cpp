@@ -1,16 +1,16 @@
 // CreateFileA, DeviceIoControl and CloseHandle for the native Linux program: the one device
-// there is, "\\.\ShockMgr", is the hdaps adapter. Like the Windows driver, it answers only the
-// read request 0x733FC, with 36 bytes.
+// there is, "\\.\ShockMgr", is the chosen sensor (hdaps or IIO). Like the Windows driver, it
+// answers only the read request 0x733FC, with 36 bytes.
 #include <strings.h>
 
-#include "platform/linux/Hdaps.h"
+#include "platform/linux/Sensors.h"
 
 namespace {
 
 constexpr DWORD kReadRecord = 0x733FC;
 
-// The one open handle, which is the adapter itself.
-linuxos::HdapsSensor* opened = nullptr;
+// The one open handle, which is the sensor itself.
+linuxos::TiltSource* opened = nullptr;
 
 }  // namespace
 
@@ -20,13 +20,12 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD, DWORD, LPSECURITY_ATTRIBUTES,
       dwCreationDisposition != OPEN_EXISTING || opened != nullptr) {
     return INVALID_HANDLE_VALUE;
   }
-  auto* sensor = new linuxos::HdapsSensor(linuxos::HdapsSensor::DefaultRoot());
-  if (!sensor->Open()) {
-    delete sensor;
+  std::unique_ptr<linuxos::TiltSource> sensor = linuxos::OpenSensor(linuxos::ChosenSensorOptions());
+  if (!sensor) {
     return INVALID_HANDLE_VALUE;
   }
-  opened = sensor;
-  return sensor;
+  opened = sensor.release();
+  return opened;
 }
 
 BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID, DWORD, LPVOID lpOutBuffer,
@@ -35,12 +34,12 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID, DWORD, LPVOI
     *lpBytesReturned = 0;
   }
   if (hDevice == nullptr || hDevice != opened || dwIoControlCode != kReadRecord ||
-      lpOutBuffer == nullptr || nOutBufferSize < linuxos::HdapsSensor::kRecordSize ||
+      lpOutBuffer == nullptr || nOutBufferSize < linuxos::TiltSource::kRecordSize ||
       !opened->Read(static_cast<BYTE*>(lpOutBuffer))) {
     return FALSE;
   }
   if (lpBytesReturned != nullptr) {
-    *lpBytesReturned = linuxos::HdapsSensor::kRecordSize;
+    *lpBytesReturned = linuxos::TiltSource::kRecordSize;
   }
   return TRUE;
 }

@@ -1,46 +1,99 @@
 // The native program's entry: reads the command line, prepares GTK's environment, starts the
 // program's WinMain as Windows would, and at the end releases the keys it holds.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "platform/linux/Keys.h"
+#include "platform/linux/Sensors.h"
 #include "platform/linux/Startup.h"
 #include "platform/os.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: tiltkeys [--help] [--version]";
+constexpr const char* kUsage =
+    "usage: tiltkeys [--sensor hdaps|iio|FOLDER] [--invert-x] [--invert-y] [--list-sensors] "
+    "[--help] [--version]";
 
 constexpr const char* kHelp =
     "Tilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds the\n"
-    "arrow keys down while the machine is tilted, in whichever window has the focus.\n"
+    "arrow keys down while the machine is tilted, in whichever window has the focus. The\n"
+    "position at start is level.\n"
     "\n"
-    "  --help      print this help and exit\n"
-    "  --version   print the version and exit\n"
+    "  --sensor hdaps|iio|FOLDER  steer with the hdaps sensor, the IIO accelerometer, or the\n"
+    "                             IIO device in FOLDER (e.g. /sys/bus/iio/devices/iio:device3);\n"
+    "                             by default hdaps if there is one, else the IIO\n"
+    "                             accelerometer in the base rather than the display's\n"
+    "  --invert-x                 swap Left and Right\n"
+    "  --invert-y                 swap Up and Down\n"
+    "  --list-sensors             print the accelerometers found, the one used and why,\n"
+    "                             their tilt, and the route for keys; then exit\n"
+    "  --help                     print this help and exit\n"
+    "  --version                  print the version and exit\n"
     "\n"
     "Environment:\n"
-    "  TILTKEYS_HDAPS_ROOT   the hdaps sensor's sysfs folder (default "
-    "/sys/devices/platform/hdaps)\n"
-    "  TILTKEYS_INPUT        uinput or xtest: send keys by that route only (default: uinput,\n"
-    "                        else XTest)\n"
-    "  GDK_GL                left to the user if set; tiltkeys sets it to disable, as it draws\n"
-    "                        no OpenGL\n";
+    "  TILTKEYS_SENSOR      as --sensor (the option wins)\n"
+    "  TILTKEYS_HDAPS_ROOT  the hdaps sensor's folder (default /sys/devices/platform/hdaps)\n"
+    "  TILTKEYS_IIO_ROOT    the folder of IIO devices (default /sys/bus/iio/devices)\n"
+    "  TILTKEYS_INPUT       uinput or xtest: send keys by that route only (default: uinput,\n"
+    "                       else XTest)\n"
+    "  GDK_GL               left as it is if set; else tiltkeys sets it to disable, as it\n"
+    "                       draws no OpenGL\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "tiltkeys: %s; %s\n", problem.c_str(), kUsage);
+  return 2;
+}
+
+bool IsAccelerometerFolder(const std::string& folder) {
+  return access((folder + "/in_accel_x_raw").c_str(), F_OK) == 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  linuxos::SensorOptions& options = linuxos::ChosenSensorOptions();
+  if (const char* sensor = std::getenv("TILTKEYS_SENSOR")) {
+    options.Sensor = sensor;
+  }
+  bool list = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
+    const std::string argument = argv[i];
+    if (argument == "--help") {
       std::printf("%s\n\n%s", kUsage, kHelp);
       return 0;
     }
-    if (std::strcmp(argv[i], "--version") == 0) {
+    if (argument == "--version") {
       std::printf("tiltkeys %s\n", TILTKEYS_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "tiltkeys: unknown option '%s'; %s\n", argv[i], kUsage);
-    return 2;
+    if (argument == "--sensor") {
+      if (++i == argc) {
+        return Usage("--sensor needs hdaps, iio or a folder");
+      }
+      options.Sensor = argv[i];
+    } else if (argument.rfind("--sensor=", 0) == 0) {
+      options.Sensor = argument.substr(9);
+    } else if (argument == "--invert-x") {
+      options.Invert.Horizontal = true;
+    } else if (argument == "--invert-y") {
+      options.Invert.Vertical = true;
+    } else if (argument == "--list-sensors") {
+      list = true;
+    } else {
+      return Usage("unknown option '" + argument + "'");
+    }
+  }
+  if (!options.Sensor.empty() && options.Sensor != "hdaps" && options.Sensor != "iio" &&
+      !IsAccelerometerFolder(options.Sensor)) {
+    return Usage("the sensor '" + options.Sensor +
+                 "' is neither hdaps, iio nor the folder of an IIO accelerometer");
+  }
+  if (list) {
+    linuxos::ListSensors(options, stdout);
+    return 0;
   }
   // GDK's X11 back end probes GLX when it opens the display, which loads the GL driver (with
   // software rendering, LLVM): some 50 MB for a window that draws no GL.

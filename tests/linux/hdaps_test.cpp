@@ -20,6 +20,7 @@ class HdapsTest : public ::testing::Test {
     Write("calibrate", "(500,480)\n");
     Write("position", "(500,480)\n");
     setenv("TILTKEYS_HDAPS_ROOT", root.c_str(), 1);
+    setenv("TILTKEYS_IIO_ROOT", (root + "/no-iio").c_str(), 1);  // whatever this machine has
   }
   void TearDown() override {
     fs::remove_all(root);

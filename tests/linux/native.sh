@@ -1,7 +1,8 @@
 # The native tiltkeys end to end on a private X server (run under xvfb-run): its command line
 # and start-up failures, its window and a screenshot, the libraries it loads, tilt from a fake
-# hdaps folder turned into XTest key events in a native window that has the focus, and every
-# way of ending it (Quit, a window manager's close, SIGTERM, SIGINT) with no key left held.
+# hdaps folder turned into XTest key events in a native window that has the focus, every way
+# of ending it (Quit, a window manager's close, SIGTERM, SIGINT) with no key left held, and
+# tilt from a fake IIO accelerometer.
 #
 #   native.sh TILTKEYS TOOLS-DIR OUT-DIR
 set -euo pipefail
@@ -25,7 +26,7 @@ position() { printf '(%s)\n' "$1" >"$root/position"; }
 
 printf '(500,500)\n' >"$root/calibrate"
 position 500,500
-export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest
+export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_IIO_ROOT=$root/no-iio TILTKEYS_INPUT=xtest
 
 # Runs tiltkeys with the arguments given; sets status, stdout and stderr.
 run() {
@@ -139,3 +140,39 @@ end_tilted "Quit" quit
 end_tilted "window manager's close" wm_close
 end_tilted "SIGTERM" signal TERM
 end_tilted "SIGINT" signal INT
+
+# An IIO accelerometer (a HID sensor hub's, as convertibles have) where there is no hdaps.
+iio=$root/iio
+device=$iio/iio:device0
+mkdir -p "$device"
+echo accel_3d >"$device/name"
+echo 0.009806 >"$device/in_accel_scale"
+accel() { echo "$1" >"$device/in_accel_x_raw" && echo "$2" >"$device/in_accel_y_raw" && echo "$3" >"$device/in_accel_z_raw"; }
+accel 0 0 -1000 # lying flat, face up: 9.8 m/s² down
+export TILTKEYS_HDAPS_ROOT=$root/no-hdaps TILTKEYS_IIO_ROOT=$iio
+
+run "$tiltkeys" --list-sensors
+[ "$status" -eq 0 ] && grep -qx "steering with: iio $device (no hdaps sensor at $root/no-hdaps; the only IIO accelerometer)" <<<"$stdout" &&
+  grep -qx "keys: XTest (uinput: .*)" <<<"$stdout" || fail "--list-sensors: status $status, '$stdout' '$stderr'"
+run "$tiltkeys" --sensor "$root/nothing"
+[ "$status" -eq 2 ] && grep -q "is neither hdaps, iio nor the folder of an IIO accelerometer" <<<"$stderr" ||
+  fail "--sensor with a folder that is not a sensor: status $status, '$stderr'"
+pass "--list-sensors names the IIO accelerometer and the key route; a wrong --sensor is exit status 2"
+
+expect_held() {
+  for _ in $(seq 50); do
+    [ "$(held)" = "$1" ] && return
+    sleep 0.1
+  done
+  fail "IIO, $2: held '$(held)', not '$1'"
+}
+start
+accel -174 0 -985 # left edge down by 10°
+expect_held "Left " "left edge down"
+accel 0 174 -985 # far edge down
+expect_held "Up " "far edge down"
+accel 0 0 -1000
+expect_held "" "level"
+signal TERM
+expect_exit_0 "IIO accelerometer"
+pass "IIO: left edge down holds Left, far edge down Up, level releases them"

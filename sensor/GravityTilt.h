@@ -1,0 +1,40 @@
+// Tilt from a three-axis accelerometer that reports acceleration (the IIO sensors of Linux
+// notebooks and tablets), in the counts that the steering's dead zone is made for.
+//
+// The first good reading is the rest point, as the hdaps driver's calibration is: tilt is
+// measured from it, so a notebook that is open or a tablet held at an angle starts level. A
+// count is a quarter of a degree, counts = round(4 × angle in degrees), so the dead zone's
+// edge, 20 counts, is a tilt of 5°. (What a degree is in the hdaps sensor's own counts is not
+// known here, and nothing relies on the two scales being alike.)
+//
+// The frame is a screen's: X to its right, Y to its top, Z out of it; a reading points along
+// gravity, so lying flat and face up reads Z ≈ -g. Left edge down gives a positive horizontal
+// count (the steering holds Left), far edge down a positive vertical count (Up).
+#pragma once
+
+#include <cstdint>
+
+struct Vector3 {
+  double X = 0;
+  double Y = 0;
+  double Z = 0;
+};
+
+class GravityTilt {
+ public:
+  static constexpr double kCountsPerDegree = 4.0;
+
+  // False, with nothing changed, for a reading that has no direction (zero or not finite).
+  bool Update(const Vector3& reading);
+
+  bool HasRest() const { return hasRest_; }
+  std::int32_t Horizontal() const { return horizontal_; }
+  std::int32_t Vertical() const { return vertical_; }
+
+ private:
+  bool hasRest_ = false;
+  Vector3 right_;  // at rest: the level direction of the screen's X and Y
+  Vector3 far_;
+  std::int32_t horizontal_ = 0;
+  std::int32_t vertical_ = 0;
+};
