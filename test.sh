@@ -2,7 +2,7 @@
 # Runs every test: the host build (with valgrind's memcheck over a simulated hour), the same
 # tests under ASan and UBSan, the fuzz targets for a bounded time, the native Linux program,
 # and the real tiltkeys.exe: its make-up, and end to end under Wine. Installs what they need
-# on first use.
+# on first use. The linux and win32 tests also build and check the release artefacts.
 set -euo pipefail
 cd "$(dirname "$0")"
 

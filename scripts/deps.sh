@@ -10,7 +10,7 @@ packages=(
   wine wine64 wine32:i386 fonts-wine fonts-ipafont-gothic  # running it
   xvfb x11-utils xdotool imagemagick                   # a private display, input and screenshots
   libgtk-3-dev libevdev-dev libx11-dev libxtst-dev pkg-config  # the native Linux program
-  dpkg-dev file lintian desktop-file-utils zip unzip    # packaging, and checking the packages
+  dpkg-dev file lintian desktop-file-utils zip unzip python3-pefile  # packaging and its checks
 )
 
 missing=()

@@ -1,5 +1,6 @@
 # tiltkeys.exe itself: a 32-bit GUI program for i386, with ASLR and DEP, that imports only
-# system DLLs which Windows never looks for in the program's own folder (all Known DLLs).
+# system DLLs which Windows never looks for in the program's own folder (all Known DLLs), and
+# carries its application manifest.
 source "$(dirname "$0")/lib.sh"
 trap - EXIT
 
@@ -19,3 +20,6 @@ for dll in $imports; do
   esac
 done
 pass "PE32 i386 GUI, DYNAMIC_BASE and NX_COMPAT, imports $imports"
+# Debian's own Python, which has python3-pefile.
+said=$(/usr/bin/python3 "$E2E_SOURCE/tests/e2e/manifest.py" "$EXE") || exit 1
+pass "$said"
