@@ -104,21 +104,27 @@ bool HdapsSensor::Open() {
   restX_ = x;
   restY_ = y;
   // The position must be readable too, or there is no sensor to speak of.
-  positionFd_ = ::open(position_.c_str(), O_RDONLY | O_CLOEXEC);
-  return positionFd_ >= 0 && ReadAt0(positionFd_, text, length);
+  return ReadPosition(text, length);
 }
 
-bool HdapsSensor::Tilt(long long& vertical, long long& horizontal) {
+bool HdapsSensor::ReadPosition(char (&text)[64], std::size_t& length) {
   if (positionFd_ < 0) {
     positionFd_ = ::open(position_.c_str(), O_RDONLY | O_CLOEXEC);
   }
+  if (positionFd_ >= 0 && ReadAt0(positionFd_, text, length)) {
+    return true;
+  }
+  if (positionFd_ >= 0) {
+    ::close(positionFd_);
+    positionFd_ = -1;
+  }
+  return false;
+}
+
+bool HdapsSensor::Tilt(long long& vertical, long long& horizontal) {
   char text[64];
   std::size_t length = 0;
-  if (positionFd_ < 0 || !ReadAt0(positionFd_, text, length)) {
-    if (positionFd_ >= 0) {
-      ::close(positionFd_);
-      positionFd_ = -1;
-    }
+  if (!ReadPosition(text, length)) {
     return false;
   }
   int x = 0;

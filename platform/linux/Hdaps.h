@@ -40,6 +40,9 @@ class HdapsSensor : public TiltSource {
   static std::string DefaultRoot();
 
  private:
+  // One reading of `position`, opened first if need be and closed if the read fails.
+  bool ReadPosition(char (&text)[64], std::size_t& length);
+
   std::string root_;
   std::string position_;
   Inversion inversion_;

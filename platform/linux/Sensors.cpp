@@ -119,8 +119,8 @@ void ListSensors(const SensorOptions& options, std::FILE* out) {
     std::fprintf(out, "hdaps %s: not found\n", hdapsRoot.c_str());
   } else if (hdaps.Tilt(vertical, horizontal)) {
     std::fprintf(out, "hdaps %s: tilt from its rest point: horizontal %lld, vertical %lld\n",
-                 hdapsRoot.c_str(), options.Invert.Horizontal ? -horizontal : horizontal,
-                 options.Invert.Vertical ? -vertical : vertical);
+                 hdapsRoot.c_str(), options.Invert.OfHorizontal(horizontal),
+                 options.Invert.OfVertical(vertical));
   } else {
     std::fprintf(out, "hdaps %s: cannot be read now\n", hdapsRoot.c_str());
   }
@@ -142,9 +142,9 @@ void ListSensors(const SensorOptions& options, std::FILE* out) {
         std::fprintf(out, "cannot be read now\n");
         continue;
       }
-      const int h = options.Invert.Horizontal ? -fromFlat.Horizontal() : fromFlat.Horizontal();
-      const int v = options.Invert.Vertical ? -fromFlat.Vertical() : fromFlat.Vertical();
-      std::fprintf(out, "tilt from lying flat: horizontal %d, vertical %d\n", h, v);
+      std::fprintf(out, "tilt from lying flat: horizontal %lld, vertical %lld\n",
+                   options.Invert.OfHorizontal(fromFlat.Horizontal()),
+                   options.Invert.OfVertical(fromFlat.Vertical()));
     } catch (const IioFormatError& error) {
       std::fprintf(out, "cannot be used: %s\n", error.what());
     }

@@ -23,14 +23,17 @@ class TiltSource {
 struct Inversion {
   bool Horizontal = false;
   bool Vertical = false;
+
+  long long OfHorizontal(long long tilt) const { return Horizontal ? -tilt : tilt; }
+  long long OfVertical(long long tilt) const { return Vertical ? -tilt : tilt; }
 };
 
 // Fills the record with the tilt; false, leaving it untouched, if a reading would not fit in
 // the record's 16 bits.
 inline bool PutTilt(BYTE* record, long long vertical, long long horizontal, Inversion inversion) {
   constexpr long long kRest = 640;
-  const long long offset4 = kRest + (inversion.Vertical ? -vertical : vertical);
-  const long long offset6 = kRest + (inversion.Horizontal ? -horizontal : horizontal);
+  const long long offset4 = kRest + inversion.OfVertical(vertical);
+  const long long offset6 = kRest + inversion.OfHorizontal(horizontal);
   constexpr long long kMin = std::numeric_limits<std::int16_t>::min();
   constexpr long long kMax = std::numeric_limits<std::int16_t>::max();
   if (offset4 < kMin || offset4 > kMax || offset6 < kMin || offset6 > kMax) {

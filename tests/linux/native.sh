@@ -70,6 +70,16 @@ expect_exit_0() {
 
 held() { "$tools/xkeysdown" | tr '\n' ' '; }
 
+# Waits up to 5 s for the X server to hold exactly `keys`; fails with `what` if it does not.
+expect_held() {
+  local keys=$1 what=$2
+  for _ in $(seq 50); do
+    [ "$(held)" = "$keys" ] && return
+    sleep 0.1
+  done
+  fail "$what: held '$(held)', not '$keys'"
+}
+
 : >"$keys"
 "$tools/xkeylog" "$keys" &
 pids+=($!)
@@ -114,11 +124,7 @@ end_tilted() {
   start
   xdotool windowfocus --sync "$keylog"
   position 530,470
-  for _ in $(seq 50); do
-    [ "$(held)" = "Up Right " ] && break
-    sleep 0.1
-  done
-  [ "$(held)" = "Up Right " ] || fail "$name: tilt did not hold Up and Right: $(held)"
+  expect_held "Up Right " "$name: tilt"
   "$@"
   expect_exit_0 "$name"
   [ -z "$(held)" ] || fail "$name: keys still down after the exit: $(held)"
@@ -159,20 +165,13 @@ run "$tiltkeys" --sensor "$root/nothing"
   fail "--sensor with a folder that is not a sensor: status $status, '$stderr'"
 pass "--list-sensors names the IIO accelerometer and the key route; a wrong --sensor is exit status 2"
 
-expect_held() {
-  for _ in $(seq 50); do
-    [ "$(held)" = "$1" ] && return
-    sleep 0.1
-  done
-  fail "IIO, $2: held '$(held)', not '$1'"
-}
 start
 accel -174 0 -985 # left edge down by 10°
-expect_held "Left " "left edge down"
+expect_held "Left " "IIO, left edge down"
 accel 0 174 -985 # far edge down
-expect_held "Up " "far edge down"
+expect_held "Up " "IIO, far edge down"
 accel 0 0 -1000
-expect_held "" "level"
+expect_held "" "IIO, level"
 signal TERM
 expect_exit_0 "IIO accelerometer"
 pass "IIO: left edge down holds Left, far edge down Up, level releases them"
