@@ -183,6 +183,21 @@ TEST_F(MainWindowTest, CloseRequestsQueuedBehindTheFirstChangeNothing) {
   EXPECT_EQ(host::OpenHandleCount(), 0u);
 }
 
+// The close deletes the accelerometer and leaves the timer running; a timer event that a modal
+// loop dispatches after it must not reach the deleted object.
+TEST_F(MainWindowTest, NoTickAfterTheCloseEvenFromAModalErrorBox) {
+  auto& driver = InstallShockMgr<ObservedShockMgr>();
+  headless::SetErrorBoxShownFor(500);
+  headless::ScheduleProbe(120, [] {
+    MainForm->Close();
+    const Exception shown("shown after the close");
+    Application->ShowException(&shown);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(headless::Now(), 620);
+  EXPECT_EQ(driver.Seen.size(), 2u) << "ticks at 50 and 100 only";
+}
+
 TEST_F(MainWindowTest, QuitWhileTiltedLeavesTheKeyDown) {
   auto& driver = InstallShockMgr<ObservedShockMgr>();
   driver.SetTilt(-50, 45);  // Left and Down held

@@ -137,6 +137,35 @@ TEST_F(VclTest, TerminationComesBeforeATimerDueAtTheSameTime) {
   EXPECT_EQ(headless::Now(), 100);
 }
 
+TEST_F(VclTest, ApplicationIsTerminatedFromTheMomentOfTerminate) {
+  bool terminatedAtOnce = false;
+  headless::ScheduleProbe(60, [&] {
+    Application->Terminate();
+    terminatedAtOnce = Application->Terminated();
+  });
+  Application->Run();
+  EXPECT_TRUE(terminatedAtOnce);
+  EXPECT_EQ(form->Ticks, (std::vector<Millis>{50}));
+}
+
+// An error box runs a loop of its own while it is up, which goes on dispatching timer events:
+// before the close they tick as usual, after it not once.
+TEST_F(VclTest, ModalErrorBoxTicksUntilTheCloseAndNeverAfter) {
+  headless::SetErrorBoxShownFor(120);
+  form->Throws = TProbeForm::Throw::VclException;
+  headless::Schedule(60, {Input::Click, "Go"});  // a box from 60 to 180
+  headless::ScheduleProbe(200, [this] {
+    form->Close();
+    const Exception late("late");
+    Application->ShowException(&late);  // a box from 200 to 320, after the close
+  });
+  Application->Run();
+  EXPECT_EQ(form->Ticks, (std::vector<Millis>{50, 100, 150}));
+  ASSERT_EQ(headless::ErrorBoxes().size(), 2u);
+  EXPECT_EQ(headless::ErrorBoxes()[1].At, 200);
+  EXPECT_EQ(headless::Now(), 320) << "the second box was up for its whole time";
+}
+
 TEST_F(VclTest, CloseActionNoneKeepsTheWindowOpen) {
   form->RefuseCloses = 1;
   CloseAt(60);

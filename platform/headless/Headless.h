@@ -3,7 +3,8 @@
 // Tests schedule input and requests at virtual times; Run then advances the clock, fires the
 // timers that fall due and dispatches events in the order a Windows message loop takes them:
 // posted messages, then a pending quit, then user input, then timers. Windows are records
-// that tests read; error boxes are recorded, not shown.
+// that tests read; error boxes are recorded and, if a test asks, stay up for a while in a
+// modal loop of their own.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,9 @@ struct ErrorBox {
   Millis At;
 };
 const std::vector<ErrorBox>& ErrorBoxes();
+// From now on an error box stays up this long before it is dismissed (default 0: at once),
+// and runs its own modal loop meanwhile.
+void SetErrorBoxShownFor(Millis duration);
 
 // Live windows, in the order created.
 std::vector<const widgetset::Window*> Windows();

@@ -37,6 +37,7 @@ struct World {
   std::vector<std::unique_ptr<widgetset::Window>> Windows;
   std::map<std::string, std::string> Resources;
   std::vector<headless::ErrorBox> ErrorBoxes;
+  Millis ErrorBoxShownFor = 0;
 };
 
 // Never destroyed: the application object, which outlives every other static, still calls
@@ -136,12 +137,23 @@ Timer* DueTimer() {
   return due;
 }
 
-// Waits, in virtual time, for the next thing to happen.
-void Idle() {
+void FireTimer(Timer& timer) {
+  // The next period counts from now: a late tick is not made up for.
+  timer.Due = TheWorld().Now + timer.Component->Interval();
+  TTimer* component = timer.Component;
+  try {
+    component->Timer();
+  } catch (...) {
+    Application->HandleException(component);
+  }
+}
+
+// Waits, in virtual time, for the next thing to happen, or until `until` if that is sooner.
+void Idle(Millis until = -1) {
   World& world = TheWorld();
-  Millis next = -1;
+  Millis next = until;
   if (!world.Schedule.empty()) {
-    next = world.Schedule.front().At;
+    next = next < 0 ? world.Schedule.front().At : std::min(next, world.Schedule.front().At);
   }
   for (const auto& [id, timer] : world.Timers) {
     next = next < 0 ? timer.Due : std::min(next, timer.Due);
@@ -152,6 +164,27 @@ void Idle() {
   world.Now = std::max(world.Now, next);
   if (world.Now >= world.Limit) {
     Stop("time limit reached");
+  }
+}
+
+// The error box's own loop, as MessageBox runs one until the box is dismissed: posted requests
+// and timers go on, while input waits, as the box's owner is disabled meanwhile. A quit
+// request stays pending for the outer loop.
+void RunModal(Millis until) {
+  World& world = TheWorld();
+  for (;;) {
+    ReleaseDue();
+    if (!world.Posted.empty()) {
+      const Scheduled event = world.Posted.front();
+      world.Posted.pop_front();
+      Deliver(event);
+    } else if (Timer* timer = DueTimer()) {
+      FireTimer(*timer);
+    } else if (world.Now >= until) {
+      return;
+    } else {
+      Idle(until);
+    }
   }
 }
 
@@ -214,14 +247,7 @@ void RunLoop() {
       world.Input.pop_front();
       Deliver(event);
     } else if (Timer* timer = DueTimer()) {
-      // The next period counts from now: a late tick is not made up for.
-      timer->Due = world.Now + timer->Component->Interval();
-      TTimer* component = timer->Component;
-      try {
-        component->Timer();
-      } catch (...) {
-        Application->HandleException(component);
-      }
+      FireTimer(*timer);
     } else {
       Idle();
     }
@@ -233,7 +259,11 @@ void PostQuit() {
 }
 
 void ShowErrorBox(const std::string& text, const std::string& caption) {
-  TheWorld().ErrorBoxes.push_back({text, caption, TheWorld().Now});
+  World& world = TheWorld();
+  world.ErrorBoxes.push_back({text, caption, world.Now});
+  if (world.ErrorBoxShownFor > 0) {
+    RunModal(world.Now + world.ErrorBoxShownFor);
+  }
 }
 
 std::string ProgramName() {
@@ -274,6 +304,10 @@ void Busy(Millis duration) {
 
 void SetFormResource(const std::string& name, std::string text) {
   TheWorld().Resources[name] = std::move(text);
+}
+
+void SetErrorBoxShownFor(Millis duration) {
+  TheWorld().ErrorBoxShownFor = duration;
 }
 
 const std::vector<ErrorBox>& ErrorBoxes() {

@@ -33,8 +33,7 @@ namespace {
 
 using widgetset::Window;
 
-// A termination request is taken before any further timer event, even one that GLib has
-// already found due in the same pass of its loop.
+// A quit request placed before the loop runs: gtk_main_quit only ends a loop that runs.
 bool quitRequested = false;
 
 bool startupFailed = false;
@@ -142,10 +141,8 @@ void OnClicked(GtkButton*, gpointer data) {
 
 gboolean OnTimer(gpointer data) {
   auto* timer = static_cast<TTimer*>(data);
-  if (!quitRequested) {
-    Guarded(timer, [timer] { timer->Timer(); });
-    linuxos::FlushKeys();
-  }
+  Guarded(timer, [timer] { timer->Timer(); });
+  linuxos::FlushKeys();
   return G_SOURCE_CONTINUE;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/WidgetSet.h"
 
 TTimer::~TTimer() {
@@ -54,7 +55,7 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Timer() {
-  if (enabled_ && onTimer_) {
+  if (enabled_ && onTimer_ && !(Application != nullptr && Application->Terminated())) {
     onTimer_(this);
   }
 }

@@ -1,5 +1,5 @@
 // The timer component: raises OnTimer from the event loop every Interval milliseconds while
-// Enabled. It stops when destroyed.
+// Enabled and the application has not terminated. It stops when destroyed.
 #pragma once
 
 #include <string_view>
@@ -26,7 +26,8 @@ class TTimer : public TComponent {
   int DesignLeft = 0;
   int DesignTop = 0;
 
-  // Called by the event loop when the period has elapsed.
+  // Called by the event loop when the period has elapsed. A period that falls due once the
+  // application has terminated raises nothing: the handler's objects may be gone already.
   void Timer();
 
   // The back end's identifier while the timer runs, 0 otherwise.

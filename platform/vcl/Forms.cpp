@@ -205,6 +205,7 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() {
+  terminated_ = true;
   widgetset::PostQuit();
 }
 

@@ -85,7 +85,8 @@ class TApplication : public TComponent {
 
   // Shows the main form and dispatches events until the application terminates.
   void Run();
-  // Asks the event loop to end, once control is back in it.
+  // Asks the event loop to end, once control is back in it. From this moment the application
+  // is terminated: no timer raises its event any more, even from a nested modal loop.
   void Terminate();
   bool Terminated() const { return terminated_; }
 
