@@ -1,6 +1,7 @@
 // The class library over the Win32 API: a top-level window per form, STATIC and BUTTON child
 // windows, SetTimer on a hidden window, a GetMessage loop and MessageBox.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/os.h"
@@ -9,8 +10,16 @@
 namespace widgetset {
 
 struct Window {
+  enum class Kind { Form, Label, Button };
+
+  explicit Window(Kind type, TComponent& component, Window* parent = nullptr)
+      : Type(type), Component(&component), Parent(parent) {}
+
+  Kind Type;
   HWND Hwnd = nullptr;
-  TComponent* Component = nullptr;
+  TComponent* Component;
+  Window* Parent;                    // controls: the form's window
+  std::map<HWND, Window*> Controls;  // forms: the windows of its controls
   HFONT Font = nullptr;
   bool OwnsFont = false;
   HBRUSH Background = nullptr;  // forms: the client area's colour
@@ -24,6 +33,13 @@ struct Window {
 namespace {
 
 using widgetset::Window;
+
+// A window not yet handed over to its component: destroyed with everything it holds if its
+// creation fails part way.
+struct WindowDestroyer {
+  void operator()(Window* window) const { widgetset::DestroyWindow(window); }
+};
+using OwnedWindow = std::unique_ptr<Window, WindowDestroyer>;
 
 HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
@@ -77,6 +93,13 @@ Window* WindowOf(HWND hwnd) {
   return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+// The form's own control of that kind whose window a message names, if it is one. A message
+// can name any window, even another program's.
+Window* ControlOf(const Window& form, LPARAM named, Window::Kind kind) {
+  const auto found = form.Controls.find(reinterpret_cast<HWND>(named));
+  return found != form.Controls.end() && found->second->Type == kind ? found->second : nullptr;
+}
+
 // Exceptions must not cross the window system's frames: each is shown where it is caught.
 template <class Handler>
 LRESULT Guarded(TObject* sender, Handler&& handler) {
@@ -96,14 +119,14 @@ LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-        if (Window* button = WindowOf(reinterpret_cast<HWND>(lParam))) {
+        if (Window* button = ControlOf(window, lParam, Window::Kind::Button)) {
           static_cast<TButton*>(button->Component)->Click();
         }
         return 0;
       }
       break;
     case WM_CTLCOLORSTATIC:
-      if (Window* label = WindowOf(reinterpret_cast<HWND>(lParam))) {
+      if (Window* label = ControlOf(window, lParam, Window::Kind::Label)) {
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, label->TextColor);
         SetBkColor(dc, ToRgb(form.Color));
@@ -207,25 +230,25 @@ HWND TimerWindow() {
   return window;
 }
 
-HWND CreateChild(const wchar_t* windowClass, DWORD style, TControl& control, Window* parent,
-                 Window* window) {
+Window* CreateChild(const wchar_t* windowClass, DWORD style, TControl& control,
+                    OwnedWindow window) {
+  Window& parent = *window->Parent;
   HWND hwnd = CreateWindowExW(
       0, windowClass, Wide(control.Caption).c_str(), WS_CHILD | WS_VISIBLE | style, control.Left,
-      control.Top, control.Width, control.Height, parent->Hwnd, nullptr, Instance(), nullptr);
+      control.Top, control.Width, control.Height, parent.Hwnd, nullptr, Instance(), nullptr);
   if (hwnd == nullptr) {
     Fail("Cannot create a control");
   }
   window->Hwnd = hwnd;
-  window->Component = &control;
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  parent.Controls[hwnd] = window.get();
   if (control.ParentFont) {
-    window->Font = parent->Font;
+    window->Font = parent.Font;
   } else {
     window->Font = MakeFont(control.Font);
     window->OwnsFont = true;
   }
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window->Font), FALSE);
-  return hwnd;
+  return window.release();
 }
 
 }  // namespace
@@ -236,8 +259,7 @@ namespace widgetset {
 void Initialize() {}
 
 Window* CreateFormWindow(TForm& form) {
-  auto* window = new Window;
-  window->Component = &form;
+  OwnedWindow window(new Window(Window::Kind::Form, form));
   window->Font = MakeFont(form.Font);
   window->OwnsFont = true;
   if ((form.Color & clSystemColor) != 0) {
@@ -251,19 +273,19 @@ Window* CreateFormWindow(TForm& form) {
   HWND hwnd =
       CreateWindowExW(0, RegisterFormClass(Wide(form.ClassName)), Wide(form.Caption).c_str(),
                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left, form.Top, form.Width,
-                      form.Height, nullptr, nullptr, Instance(), window);
+                      form.Height, nullptr, nullptr, Instance(), window.get());
   if (hwnd == nullptr) {
-    DestroyWindow(window);
     Fail("Cannot create the window");
   }
   window->Hwnd = hwnd;
-  return window;
+  return window.release();
 }
 
 Window* CreateLabelWindow(TLabel& label, Window* parent) {
-  auto* window = new Window;
-  window->TextColor = ToRgb(label.ShownFont().Color);
-  HWND hwnd = CreateChild(L"STATIC", SS_LEFT, label, parent, window);
+  OwnedWindow created(new Window(Window::Kind::Label, label, parent));
+  created->TextColor = ToRgb(label.ShownFont().Color);
+  Window* window = CreateChild(L"STATIC", SS_LEFT, label, std::move(created));
+  HWND hwnd = window->Hwnd;
   if (label.AutoSize) {
     // As large as its caption in its font.
     HDC dc = GetDC(hwnd);
@@ -283,17 +305,25 @@ Window* CreateLabelWindow(TLabel& label, Window* parent) {
 }
 
 Window* CreateButtonWindow(TButton& button, Window* parent) {
-  auto* window = new Window;
-  HWND hwnd = CreateChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, button, parent, window);
+  Window* window = CreateChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, button,
+                               OwnedWindow(new Window(Window::Kind::Button, button, parent)));
   if (parent->FocusChild == nullptr || button.TabOrder == 0) {
-    parent->FocusChild = hwnd;
+    parent->FocusChild = window->Hwnd;
   }
   return window;
 }
 
 void DestroyWindow(Window* window) {
+  if (window->Parent != nullptr) {
+    window->Parent->Controls.erase(window->Hwnd);
+    if (window->Parent->FocusChild == window->Hwnd) {
+      window->Parent->FocusChild = nullptr;
+    }
+  }
   if (window->Hwnd != nullptr && IsWindow(window->Hwnd)) {
-    SetWindowLongPtrW(window->Hwnd, GWLP_USERDATA, 0);
+    if (window->Type == Window::Kind::Form) {
+      SetWindowLongPtrW(window->Hwnd, GWLP_USERDATA, 0);
+    }
     ::DestroyWindow(window->Hwnd);
   }
   if (window->OwnsFont) {

@@ -23,3 +23,18 @@ grep -qx "window 930 144 420 260" <<<"$resized" || fail "resize did not take: $r
 [ "$(grep '^child' <<<"$resized")" = "$(grep '^child' <<<"$info")" ] ||
   fail "resizing moved a control: $resized"
 pass "resizing moves neither control"
+
+# A click notification is only a button's: one that names the label (STN_CLICKED has the same
+# code) or another program's window changes nothing, while the button's own ends the program.
+wctl command "$TITLE" label
+wctl command "$TITLE" foreign
+sleep 0.3
+kill -0 "$TILTKEYS_PID" 2>/dev/null || fail "a click notification from the label or another window ended the program"
+wctl wait "$TITLE" 0 || fail "the window went after a stray click notification"
+before=$(requests ioctl | wc -l)
+sleep 0.3
+[ "$(requests ioctl | wc -l)" -gt "$before" ] || fail "no ticks after a stray click notification"
+pass "a click notification naming the label or another program's window does nothing"
+wctl command "$TITLE" button
+expect_exit_0 "the button's click notification"
+pass "the button's click notification quits"

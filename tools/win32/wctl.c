@@ -9,6 +9,10 @@
  *   wctl close TITLE            post WM_CLOSE, as the taskbar does
  *   wctl sysclose TITLE         post the system menu's Close command
  *   wctl closebox TITLE         "X Y": a screen point on the window's close box
+ *   wctl command TITLE label|button|foreign
+ *                               post a click notification (BN_CLICKED, which is STN_CLICKED too)
+ *                               that names its label's or its button's window, or a window of
+ *                               wctl's own whose user data is not a pointer of the target's
  *
  * Exit status 0 on success, 1 if the window is not there, 2 for bad usage. */
 #include <stdio.h>
@@ -27,6 +31,33 @@ static BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
   printf("child %s %ld %ld %ld %ld %s\n", className, rect.left, rect.top, rect.right - rect.left,
          rect.bottom - rect.top, text);
   return TRUE;
+}
+
+static int PostCommand(HWND window, const char* from) {
+  HWND named = NULL;
+  HWND own = NULL;
+  if (strcmp(from, "label") == 0) {
+    named = FindWindowExA(window, NULL, "Static", NULL);
+  } else if (strcmp(from, "button") == 0) {
+    named = FindWindowExA(window, NULL, "Button", NULL);
+  } else if (strcmp(from, "foreign") == 0) {
+    own = CreateWindowExA(0, "Static", "wctl", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    SetWindowLongPtrA(own, GWLP_USERDATA, 0x10);
+    named = own;
+  } else {
+    fprintf(stderr, "wctl: command from label, button or foreign\n");
+    return 2;
+  }
+  if (named == NULL) {
+    fprintf(stderr, "wctl: no %s window\n", from);
+    return 1;
+  }
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), (LPARAM)named);
+  if (own != NULL) {
+    Sleep(500); /* the target reads it while the window exists */
+    DestroyWindow(own);
+  }
+  return 0;
 }
 
 int main(int argc, char** argv) {
@@ -78,6 +109,8 @@ int main(int argc, char** argv) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (strcmp(argv[1], "close") == 0) {
     PostMessageA(window, WM_CLOSE, 0, 0);
+  } else if (strcmp(argv[1], "command") == 0 && argc == 4) {
+    return PostCommand(window, argv[3]);
   } else if (strcmp(argv[1], "sysclose") == 0) {
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else {
