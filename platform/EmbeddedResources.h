@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 struct EmbeddedResource {
@@ -21,4 +23,11 @@ inline const EmbeddedResource* FindEmbeddedResource(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+inline std::optional<std::string> EmbeddedResourceText(std::string_view name) {
+  if (const EmbeddedResource* resource = FindEmbeddedResource(name)) {
+    return std::string(reinterpret_cast<const char*>(resource->Data), resource->Size);
+  }
+  return std::nullopt;
 }

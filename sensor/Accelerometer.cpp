@@ -2,10 +2,6 @@
 
 namespace {
 
-constexpr char kDeviceName[] = "\\\\.\\ShockMgr";
-constexpr DWORD kReadRecord = 0x733FC;
-constexpr std::int32_t kRestReading = 640;
-
 // The readings are signed 16-bit little-endian numbers.
 std::int32_t Reading(const BYTE* bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
@@ -14,8 +10,9 @@ std::int32_t Reading(const BYTE* bytes) {
 }  // namespace
 
 Accelerometer::Accelerometer()
-    : DeviceHandle(CreateFileA(kDeviceName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr)),
+    : DeviceHandle(CreateFileA(shockmgr::kDevicePath, GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr)),
       SensorRecord{} {}
 
 Accelerometer::~Accelerometer() {
@@ -27,14 +24,14 @@ Accelerometer::~Accelerometer() {
 
 void Accelerometer::Update() {
   DWORD returned = 0;
-  if (!DeviceIoControl(DeviceHandle, kReadRecord, nullptr, 0, SensorRecord, sizeof SensorRecord,
-                       &returned, nullptr)) {
+  if (!DeviceIoControl(DeviceHandle, shockmgr::kReadRecord, nullptr, 0, SensorRecord,
+                       sizeof SensorRecord, &returned, nullptr)) {
     return;
   }
   // A shorter reply leaves the readings' bytes as an earlier read, or nobody, wrote them.
   if (returned < 8) {
     return;
   }
-  VerticalTilt = Reading(SensorRecord + 4) - kRestReading;
-  HorizontalTilt = Reading(SensorRecord + 6) - kRestReading;
+  VerticalTilt = Reading(SensorRecord + shockmgr::kVerticalOffset) - shockmgr::kRestReading;
+  HorizontalTilt = Reading(SensorRecord + shockmgr::kHorizontalOffset) - shockmgr::kRestReading;
 }

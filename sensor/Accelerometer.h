@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/os.h"
+#include "sensor/ShockMgr.h"
 
 class Accelerometer {
  public:
@@ -19,7 +20,7 @@ class Accelerometer {
 
  private:
   HANDLE DeviceHandle;
-  BYTE SensorRecord[36];
+  BYTE SensorRecord[shockmgr::kRecordSize];
 
  public:
   // Raw counts relative to the rest reading 640. Until a read succeeds: the rest value.

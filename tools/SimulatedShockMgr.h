@@ -7,22 +7,21 @@
 #include <cstring>
 
 #include "platform/host/devices.h"
+#include "sensor/ShockMgr.h"
 
 class SimulatedShockMgr : public host::DeviceDriver {
  public:
-  static constexpr DWORD kReadRecord = 0x733FC;
-  static constexpr DWORD kRecordSize = 36;
-  static constexpr std::int32_t kRest = 640;
+  static constexpr DWORD kRecordSize = shockmgr::kRecordSize;
 
-  // The raw signed 16-bit readings at offsets 4 and 6.
-  void SetReadings(std::int16_t offset4, std::int16_t offset6) {
-    Put(4, offset4);
-    Put(6, offset6);
+  // The raw signed 16-bit readings.
+  void SetReadings(std::int16_t vertical, std::int16_t horizontal) {
+    Put(shockmgr::kVerticalOffset, vertical);
+    Put(shockmgr::kHorizontalOffset, horizontal);
   }
   // Readings for the given tilt, relative to the rest reading.
   void SetTilt(std::int32_t vertical, std::int32_t horizontal) {
-    SetReadings(static_cast<std::int16_t>(kRest + vertical),
-                static_cast<std::int16_t>(kRest + horizontal));
+    SetReadings(static_cast<std::int16_t>(shockmgr::kRestReading + vertical),
+                static_cast<std::int16_t>(shockmgr::kRestReading + horizontal));
   }
   void SetRecord(const std::array<BYTE, kRecordSize>& record) { record_ = record; }
   void SetFailing(bool failing) { failing_ = failing; }
@@ -33,7 +32,7 @@ class SimulatedShockMgr : public host::DeviceDriver {
 
   host::IoStatus Control(DWORD code, const BYTE*, DWORD, BYTE* output, DWORD outputSize) override {
     ++requests_;
-    if (code != kReadRecord || outputSize < kRecordSize || failing_) {
+    if (code != shockmgr::kReadRecord || outputSize < kRecordSize || failing_) {
       return {false, 0};
     }
     std::memcpy(output, record_.data(), kRecordSize);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -141,11 +140,7 @@ void FireTimer(Timer& timer) {
   // The next period counts from now: a late tick is not made up for.
   timer.Due = TheWorld().Now + timer.Component->Interval();
   TTimer* component = timer.Component;
-  try {
-    component->Timer();
-  } catch (...) {
-    Application->HandleException(component);
-  }
+  Guarded(component, [component] { component->Timer(); });
 }
 
 // Waits, in virtual time, for the next thing to happen, or until `until` if that is sooner.
@@ -266,20 +261,12 @@ void ShowErrorBox(const std::string& text, const std::string& caption) {
   }
 }
 
-std::string ProgramName() {
-  std::string name = program_invocation_short_name;
-  return name.substr(0, name.rfind('.'));
-}
-
 std::optional<std::string> FindFormResource(const std::string& name) {
   const auto& overrides = TheWorld().Resources;
   if (auto found = overrides.find(name); found != overrides.end()) {
     return found->second;
   }
-  if (const EmbeddedResource* resource = FindEmbeddedResource(name)) {
-    return std::string(reinterpret_cast<const char*>(resource->Data), resource->Size);
-  }
-  return std::nullopt;
+  return EmbeddedResourceText(name);
 }
 
 }  // namespace widgetset

@@ -7,7 +7,6 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -50,15 +49,6 @@ void EnsureGtk() {
       throw Exception("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
     }
     ready = true;
-  }
-}
-
-template <class Handler>
-void Guarded(TObject* sender, Handler&& handler) {
-  try {
-    handler();
-  } catch (...) {
-    Application->HandleException(sender);
   }
 }
 
@@ -286,16 +276,8 @@ void ShowErrorBox(const std::string& text, const std::string& caption) {
   gtk_widget_destroy(dialog);
 }
 
-std::string ProgramName() {
-  std::string name = program_invocation_short_name;
-  return name.substr(0, name.rfind('.'));
-}
-
 std::optional<std::string> FindFormResource(const std::string& name) {
-  if (const EmbeddedResource* resource = FindEmbeddedResource(name)) {
-    return std::string(reinterpret_cast<const char*>(resource->Data), resource->Size);
-  }
-  return std::nullopt;
+  return EmbeddedResourceText(name);
 }
 
 }  // namespace widgetset

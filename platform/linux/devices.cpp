@@ -4,10 +4,9 @@
 #include <strings.h>
 
 #include "platform/linux/Sensors.h"
+#include "sensor/ShockMgr.h"
 
 namespace {
-
-constexpr DWORD kReadRecord = 0x733FC;
 
 // The one open handle, which is the sensor itself.
 linuxos::TiltSource* opened = nullptr;
@@ -16,7 +15,7 @@ linuxos::TiltSource* opened = nullptr;
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD, DWORD, LPSECURITY_ATTRIBUTES,
                    DWORD dwCreationDisposition, DWORD, HANDLE) {
-  if (lpFileName == nullptr || strcasecmp(lpFileName, "\\\\.\\ShockMgr") != 0 ||
+  if (lpFileName == nullptr || strcasecmp(lpFileName, shockmgr::kDevicePath) != 0 ||
       dwCreationDisposition != OPEN_EXISTING || opened != nullptr) {
     return INVALID_HANDLE_VALUE;
   }
@@ -33,13 +32,13 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID, DWORD, LPVOI
   if (lpBytesReturned != nullptr) {
     *lpBytesReturned = 0;
   }
-  if (hDevice == nullptr || hDevice != opened || dwIoControlCode != kReadRecord ||
-      lpOutBuffer == nullptr || nOutBufferSize < linuxos::TiltSource::kRecordSize ||
+  if (hDevice == nullptr || hDevice != opened || dwIoControlCode != shockmgr::kReadRecord ||
+      lpOutBuffer == nullptr || nOutBufferSize < shockmgr::kRecordSize ||
       !opened->Read(static_cast<BYTE*>(lpOutBuffer))) {
     return FALSE;
   }
   if (lpBytesReturned != nullptr) {
-    *lpBytesReturned = linuxos::TiltSource::kRecordSize;
+    *lpBytesReturned = shockmgr::kRecordSize;
   }
   return TRUE;
 }

@@ -105,3 +105,16 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
+
+// For the back ends' event loops: runs an event handler and shows an exception that escapes it,
+// which must not cross the window system's frames. Returns the handler's result, or a
+// value-initialised one after an exception.
+template <class Handler>
+auto Guarded(TObject* sender, Handler&& handler) -> decltype(handler()) {
+  try {
+    return handler();
+  } catch (...) {
+    Application->HandleException(sender);
+    return decltype(handler())();
+  }
+}

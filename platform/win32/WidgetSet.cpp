@@ -100,17 +100,6 @@ Window* ControlOf(const Window& form, LPARAM named, Window::Kind kind) {
   return found != form.Controls.end() && found->second->Type == kind ? found->second : nullptr;
 }
 
-// Exceptions must not cross the window system's frames: each is shown where it is caught.
-template <class Handler>
-LRESULT Guarded(TObject* sender, Handler&& handler) {
-  try {
-    return handler();
-  } catch (...) {
-    Application->HandleException(sender);
-    return 0;
-  }
-}
-
 LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& form = static_cast<TForm&>(*window.Component);
   switch (message) {
@@ -204,10 +193,7 @@ LRESULT CALLBACK TimerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   auto timer = Timers().find(wParam);
   if (timer != Timers().end()) {
     TTimer* component = timer->second;
-    Guarded(component, [component] {
-      component->Timer();
-      return LRESULT{0};
-    });
+    Guarded(component, [component] { component->Timer(); });
   }
   return 0;
 }

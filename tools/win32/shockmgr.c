@@ -12,8 +12,9 @@
  * appended to C:\shockmgr\requests.log with the time, in microseconds since 1970. */
 #include <ntddk.h>
 
-#define READ_RECORD 0x733FC
-#define RECORD_SIZE 36
+#include "sensor/ShockMgr.h"
+
+#define RECORD_SIZE SHOCKMGR_RECORD_SIZE
 
 enum Mode { MODE_OK, MODE_FAIL, MODE_ABSENT };
 
@@ -24,8 +25,8 @@ struct Answer {
 };
 
 static HANDLE logFile;
-static UNICODE_STRING deviceName = RTL_CONSTANT_STRING(L"\\Device\\ShockMgr");
-static UNICODE_STRING linkName = RTL_CONSTANT_STRING(L"\\DosDevices\\ShockMgr");
+static UNICODE_STRING deviceName = RTL_CONSTANT_STRING(L"\\Device\\" SHOCKMGR_NAME);
+static UNICODE_STRING linkName = RTL_CONSTANT_STRING(L"\\DosDevices\\" SHOCKMGR_NAME);
 static BOOLEAN linked;
 
 static NTSTATUS OpenFile(const WCHAR* path, ACCESS_MASK access, ULONG disposition,
@@ -120,10 +121,12 @@ static void ReadAnswer(struct Answer* answer) {
   IO_STATUS_BLOCK io;
   ULONG length = 0, i = 0, byte = 0;
   int k;
-  /* The rest reading, 640 = 0x0280, on both axes. */
+  /* The rest reading on both axes. */
   for (k = 0; k < RECORD_SIZE; ++k) answer->Record[k] = 0;
-  answer->Record[4] = answer->Record[6] = 0x80;
-  answer->Record[5] = answer->Record[7] = 0x02;
+  answer->Record[SHOCKMGR_VERTICAL_OFFSET] = SHOCKMGR_REST_READING & 0xFF;
+  answer->Record[SHOCKMGR_VERTICAL_OFFSET + 1] = SHOCKMGR_REST_READING >> 8;
+  answer->Record[SHOCKMGR_HORIZONTAL_OFFSET] = SHOCKMGR_REST_READING & 0xFF;
+  answer->Record[SHOCKMGR_HORIZONTAL_OFFSET + 1] = SHOCKMGR_REST_READING >> 8;
   answer->Mode = MODE_OK;
   answer->Length = RECORD_SIZE;
 
@@ -188,7 +191,7 @@ static NTSTATUS NTAPI Control(PDEVICE_OBJECT device, PIRP irp) {
   ULONG i;
   (void)device;
   Log("ioctl", code, inputSize, outputSize);
-  if (code != READ_RECORD) {
+  if (code != SHOCKMGR_READ_RECORD) {
     return Complete(irp, STATUS_INVALID_DEVICE_REQUEST, 0);
   }
   if (outputSize < RECORD_SIZE || out == NULL) {
