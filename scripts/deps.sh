@@ -7,6 +7,7 @@ packages=(
   valgrind clang libclang-rt-14-dev                    # memcheck, and fuzzing with libFuzzer
   libbenchmark-dev python3 python3-evdev python3-xlib strace  # benchmarks
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64 # the Windows program and the test tools
+  gcc-mingw-w64-x86-64-win32                           # the 64-bit simulated driver
   wine wine64 wine32:i386 fonts-wine fonts-ipafont-gothic  # running it
   xvfb x11-utils xdotool imagemagick                   # a private display, input and screenshots
   libgtk-3-dev libevdev-dev libx11-dev libxtst-dev pkg-config  # the native Linux program

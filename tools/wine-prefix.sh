@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Makes a 32-bit Wine prefix ready for tiltkeys.exe, with the simulated accelerometer driver
+# Makes a Wine prefix ready for tiltkeys.exe, with the simulated accelerometer driver
 # installed and started. Safe to run again: it only redoes what is missing or changed.
 #
-#   tools/wine-prefix.sh PREFIX DRIVER.sys [--unmanaged]
+#   [WINEARCH=win64] tools/wine-prefix.sh PREFIX DRIVER.sys [--unmanaged]
+#
+# WINEARCH: win32 (the default) makes 32-bit Windows; win64 makes 64-bit Windows, which runs
+# the 32-bit exe under WoW64 and needs the 64-bit build of the driver.
 #
 # --unmanaged: for an X server without a window manager (Xvfb), Wine draws the window frames
 # itself. Needs DISPLAY to point at an X server.
@@ -10,7 +13,7 @@ set -euo pipefail
 prefix=$1
 driver=$2
 mode=${3:-managed}
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ ! -f "$prefix/system.reg" ]; then
   echo "Creating the Wine prefix $prefix"

@@ -1,9 +1,20 @@
 # Shared by the end-to-end scenarios: the environment, starting and stopping programs, and
 # reading what the key log and the driver's request log recorded.
+#
+# E2E_PREFIX names the kind of Windows a scenario runs on, each in a prefix of its own:
+# win32 (the default), or win64, where the 32-bit exe runs under WoW64 and reaches a 64-bit
+# build of the simulated driver.
 set -euo pipefail
 
 : "${E2E_DIR:?}" "${E2E_BUILD:?}" "${E2E_SOURCE:?}"
-export WINEPREFIX=$E2E_DIR/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+E2E_PREFIX=${E2E_PREFIX:-win32}
+case $E2E_PREFIX in
+  win32) DRIVER=$E2E_BUILD/tools/win32/shockmgr.sys ;;
+  win64) DRIVER=$E2E_BUILD/tools/win32/x86_64/shockmgr.sys ;;
+  *) echo "E2E_PREFIX must be win32 or win64, not $E2E_PREFIX" >&2 && exit 2 ;;
+esac
+export WINEPREFIX=$E2E_DIR/$E2E_PREFIX WINEARCH=$E2E_PREFIX WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$E2E_DIR/display" ] && DISPLAY=$(cat "$E2E_DIR/display") && export DISPLAY
 
 EXE=$E2E_BUILD/app/tiltkeys.exe
@@ -13,7 +24,7 @@ KEYLOG_TITLE="tiltkeys key log"
 REQUESTS=$WINEPREFIX/drive_c/shockmgr/requests.log
 KEYS=$E2E_DIR/keys.log
 WINE_LOG=$E2E_DIR/wine.log
-SCENARIO=$(basename "$0" .sh)
+SCENARIO="$(basename "$0" .sh) $E2E_PREFIX"
 
 fail() {
   echo "FAIL [$SCENARIO]: $*" >&2
