@@ -3,14 +3,16 @@
  * first tick does. Built and timed by wine_rhythm.sh. */
 #include <windows.h>
 
+#include "sensor/ShockMgr.h"
+
 static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER) {
-    BYTE record[36];
+    BYTE record[SHOCKMGR_RECORD_SIZE];
     DWORD returned = 0;
-    HANDLE device = CreateFileA("\\\\.\\ShockMgr", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE device = CreateFileA(SHOCKMGR_DEVICE_PATH, GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
     KillTimer(window, 1);
-    DeviceIoControl(device, 0x733FC, NULL, 0, record, sizeof record, &returned, NULL);
+    DeviceIoControl(device, SHOCKMGR_READ_RECORD, NULL, 0, record, sizeof record, &returned, NULL);
     if (device != INVALID_HANDLE_VALUE) CloseHandle(device);
     return 0;
   }

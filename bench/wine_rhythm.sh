@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# The real tiltkeys.exe under Wine: the rhythm of its ticks, its cost, its start-up against a
+# The real tiltkeys.exe under Wine: the rhythm of its ticks, its CPU per tick against a bare
+# Win32 program doing a tick's unavoidable work (bench/floor_win32.c), its start-up against a
 # bare Win32 program's, and the exe itself. Uses the end-to-end suite's set-up (a private
 # X server and Wine prefix) in build/win32/bench and the simulated driver's request log.
 #
-#   bench/wine_rhythm.sh [SECONDS]      seconds per phase, at rest and tilted (default 10)
+#   bench/wine_rhythm.sh [SECONDS]      seconds per phase, at rest and tilted (default 10);
+#                                       CPU against the floor over the same, but at least 20 s
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$source_dir/build/win32
 seconds=${1:-10}
 export E2E_DIR=$build/bench E2E_BUILD=$build E2E_SOURCE=$source_dir
 
+bash "$source_dir/tests/e2e/display.sh" >/dev/null
 bash "$source_dir/tests/e2e/setup.sh" >/dev/null
 source "$source_dir/tests/e2e/lib.sh"
 trap 'cleanup_scenario; bash "$source_dir/tests/e2e/cleanup.sh" >/dev/null' EXIT
 
-i686-w64-mingw32-gcc -O2 -mwindows -o "$E2E_DIR/baseline.exe" "$source_dir/bench/baseline.c"
+for program in baseline floor_win32; do
+  i686-w64-mingw32-gcc -O2 -Wall -Wextra -mwindows -I "$source_dir" -o "$E2E_DIR/$program.exe" \
+    "$source_dir/bench/$program.c"
+done
 
 now_us() { date +%s%6N; }
 
@@ -99,6 +105,50 @@ tilt 30 -30
 phase "tilted, ${seconds} s" "$pid"
 stop_keylog
 stop_tiltkeys
+
+# CPU per tick of the program's Wine process, every thread, from schedstat (ns), over the
+# ticks that the driver saw in the same time; and its resident memory.
+cpu_seconds=$((seconds > 20 ? seconds : 20))
+schedstat_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+cpu_per_tick() {
+  local title=$1 pattern=$2 pid mark cpu0 cpu1 ticks
+  wctl wait "$title" 30 || fail "$title did not appear"
+  start_keylog
+  sleep 2
+  pid=$(pgrep -f "$pattern" | head -n 1)
+  mark=$(wc -l <"$REQUESTS")
+  cpu0=$(schedstat_ns "$pid")
+  sleep "$cpu_seconds"
+  cpu1=$(schedstat_ns "$pid")
+  ticks=$(tail -n +$((mark + 1)) "$REQUESTS" | awk '$1 == "ioctl"' | wc -l)
+  echo $(((cpu1 - cpu0) / ticks)) "$(rss_kb "$pid")"
+  stop_keylog
+}
+declare -A cpu rss
+for pose in "0 0" "30 -30"; do
+  tilt $pose
+  start_tiltkeys
+  read -r "cpu[ours $pose]" "rss[ours $pose]" < <(cpu_per_tick "$TITLE" 'tiltkeys\.exe')
+  stop_tiltkeys
+  wine "$E2E_DIR/floor_win32.exe" >>"$WINE_LOG" 2>&1 &
+  floor_pid=$!
+  read -r "cpu[floor $pose]" "rss[floor $pose]" < <(cpu_per_tick "tick floor" 'floor_win32\.exe')
+  wctl close "tick floor"
+  wait "$floor_pid" || true
+done
+echo
+echo "CPU per tick of the Wine process (schedstat, every thread, over ${cpu_seconds} s a pose, key"
+echo "log focused) and resident memory, beside the floor (bench/floor_win32.c):"
+echo
+echo "| pose | tiltkeys.exe µs/tick | floor µs/tick | ratio | tiltkeys.exe RSS kB | floor RSS kB | RSS ratio |"
+echo "|---|---|---|---|---|---|---|"
+for pose in "0 0" "30 -30"; do
+  awk -v pose="$( [ "$pose" = "0 0" ] && echo "at rest (4 key-ups)" || echo "tilted (2 key-downs)")" \
+    -v a="${cpu[ours $pose]}" -v b="${cpu[floor $pose]}" -v ra="${rss[ours $pose]}" \
+    -v rb="${rss[floor $pose]}" 'BEGIN {
+      printf "| %s | %.1f | %.1f | %.2f | %d | %d | %.2f |\n", pose, a / 1000, b / 1000, a / b, ra, rb,
+        ra / rb }'
+done
 
 echo
 echo "| start-up to first request | ms |"
