@@ -1,5 +1,7 @@
 #include "sensor/Accelerometer.h"
 
+#include "sensor/SystemAccelerometer.h"
+
 namespace {
 
 // The readings are signed 16-bit little-endian numbers.
@@ -13,16 +15,25 @@ Accelerometer::Accelerometer()
     : DeviceHandle(CreateFileA(shockmgr::kDevicePath, GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                nullptr)),
-      SensorRecord{} {}
+      SensorRecord{} {
+  if (DeviceHandle == INVALID_HANDLE_VALUE) {
+    SystemSensor = std::make_unique<SystemAccelerometer>();
+  }
+}
 
 Accelerometer::~Accelerometer() {
   // INVALID_HANDLE_VALUE doubles as the current process's pseudo-handle: never pass it on.
   if (DeviceHandle != INVALID_HANDLE_VALUE) {
     CloseHandle(DeviceHandle);
   }
+  SystemSensor.reset();
 }
 
 void Accelerometer::Update() {
+  if (SystemSensor != nullptr && SystemSensor->HasSensor()) {
+    SystemSensor->Update(VerticalTilt, HorizontalTilt);
+    return;
+  }
   DWORD returned = 0;
   if (!DeviceIoControl(DeviceHandle, shockmgr::kReadRecord, nullptr, 0, SensorRecord,
                        sizeof SensorRecord, &returned, nullptr)) {

@@ -1,12 +1,17 @@
 // The notebook's accelerometer, reached through its driver as the device "\\.\ShockMgr".
 // Opens the device when constructed, reads one record per Update, closes when destroyed.
-// Device failures are silent: nothing here reports or throws.
+// Where the device cannot be opened, the system's own accelerometer steers instead, if the
+// machine has one (SystemAccelerometer); without either, every Update fails. Device failures
+// are silent: nothing here reports or throws.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/os.h"
 #include "sensor/ShockMgr.h"
+
+class SystemAccelerometer;
 
 class Accelerometer {
  public:
@@ -26,4 +31,8 @@ class Accelerometer {
   // Raw counts relative to the rest reading 640. Until a read succeeds: the rest value.
   std::int32_t VerticalTilt = 0;
   std::int32_t HorizontalTilt = 0;
+
+ private:
+  // Only where the device is absent: the system's accelerometer, from open to close.
+  std::unique_ptr<SystemAccelerometer> SystemSensor;
 };

@@ -1,5 +1,6 @@
-// A clean host for each test: no devices, no recorded calls, an empty key stream; and, where
-// a test asks for one, the simulated accelerometer registered as "ShockMgr".
+// A clean host for each test: no devices, no system accelerometers, no recorded calls, an
+// empty key stream; and, where a test asks for one, the simulated accelerometer registered as
+// "ShockMgr".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "platform/host/devices.h"
 #include "platform/host/keyboard.h"
+#include "platform/host/sensor_api.h"
 #include "tools/SimulatedShockMgr.h"
 
 class HostTest : public ::testing::Test {
@@ -15,10 +17,12 @@ class HostTest : public ::testing::Test {
   void SetUp() override {
     host::ResetDevices();
     host::ClearKeyboardInput();
+    host::ResetSensorApi();
   }
   void TearDown() override {
     host::ResetDevices();
     host::ClearKeyboardInput();
+    host::ResetSensorApi();
   }
 
   // Registers a simulated accelerometer (or one of its variants) as "ShockMgr".

@@ -218,6 +218,29 @@ TEST_F(MainWindowTest, WithoutADeviceTheWindowRunsAndQuitsAsUsual) {
   EXPECT_TRUE(host::DeviceCallsOf<host::CloseHandleCall>().empty());
 }
 
+TEST_F(MainWindowTest, WithoutTheDeviceTheSystemsAccelerometerSteersUntilTheClose) {
+  auto sensor = std::make_shared<host::SimulatedSensor>();
+  host::InstallSystemAccelerometers({sensor});
+  headless::ScheduleProbe(60, [sensor] {
+    sensor->Report = sensorapi::Acceleration{0.5, 0, -0.87};
+  });
+  QuitAt(125);
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_TRUE(headless::ErrorBoxes().empty());
+  EXPECT_EQ(
+      host::KeyboardInput(),
+      (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN),
+                                   KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}));
+  using host::SensorApiCall;
+  EXPECT_EQ(host::SensorApiCalls(), (std::vector<host::SensorApiEvent>{{SensorApiCall::Open, 0},
+                                                                       {SensorApiCall::State, 0},
+                                                                       {SensorApiCall::Read, 0},
+                                                                       {SensorApiCall::Read, 0},
+                                                                       {SensorApiCall::Close, 0}}))
+      << "opened with the window, one report a tick, released once at the close";
+  EXPECT_EQ(host::DeviceCalls().size(), 1u) << "the one failed open of the device";
+}
+
 TEST_F(MainWindowTest, ResizingMovesNeitherControl) {
   QuitAt(200);
   headless::Schedule(60, {Input::Resize, "", 400, 300});

@@ -1,0 +1,241 @@
+// The system's accelerometer where the notebook's device is absent: when it is used at all,
+// which sensor steers, the poses by name through to the keys, the rest point, the failure
+// rules and the slow re-check of sensors that are not ready yet.
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "sensor/Accelerometer.h"
+#include "sensor/SystemAccelerometer.h"
+#include "steering/Steering.h"
+#include "tests/host_fixture.h"
+
+namespace {
+
+using host::SensorApiCall;
+using host::SensorApiEvent;
+using host::SimulatedSensor;
+using sensorapi::Acceleration;
+using sensorapi::SensorState;
+
+// Lying flat, face up: gravity into the screen.
+constexpr Acceleration kFlat{0, 0, -1};
+
+// Tilted by `degrees` about the screen's Y axis (toward the right edge for positive degrees)
+// or its X axis (toward the far edge), from flat.
+Acceleration RightEdgeDown(double degrees) {
+  const double a = degrees * std::numbers::pi / 180;
+  return {std::sin(a), 0, -std::cos(a)};
+}
+Acceleration FarEdgeDown(double degrees) {
+  const double a = degrees * std::numbers::pi / 180;
+  return {0, std::sin(a), -std::cos(a)};
+}
+
+class SystemAccelerometerTest : public HostTest {
+ protected:
+  std::shared_ptr<SimulatedSensor> AddSensor(SensorState state = SensorState::Ready,
+                                             Acceleration report = kFlat) {
+    auto sensor = std::make_shared<SimulatedSensor>();
+    sensor->State = state;
+    sensor->Report = report;
+    sensors_.push_back(sensor);
+    host::InstallSystemAccelerometers(sensors_);
+    return sensor;
+  }
+
+  // The keys of one tick.
+  // A fresh host for the next case of a table.
+  void Reset() {
+    host::ResetDevices();
+    host::ResetSensorApi();
+    sensors_.clear();
+  }
+
+  static std::vector<host::KeyEvent> Tick(Accelerometer& sensor) {
+    host::ClearKeyboardInput();
+    SteeringTick(sensor);
+    return host::KeyboardInput();
+  }
+
+  static int CallsOf(SensorApiCall kind) {
+    int count = 0;
+    for (const SensorApiEvent& event : host::SensorApiCalls()) {
+      count += event.Call == kind ? 1 : 0;
+    }
+    return count;
+  }
+
+ private:
+  std::vector<std::shared_ptr<SimulatedSensor>> sensors_;
+};
+
+const std::vector<host::KeyEvent> kLevel = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),
+                                            KeyUp(VK_DOWN)};
+
+TEST_F(SystemAccelerometerTest, WithTheDeviceTheSensorApiIsNeverTouched) {
+  InstallShockMgr().SetTilt(30, 30);
+  AddSensor(SensorState::Ready, RightEdgeDown(20));
+  {
+    Accelerometer sensor;
+    EXPECT_EQ(Tick(sensor), (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_UP)}));
+  }
+  EXPECT_TRUE(host::SensorApiCalls().empty());
+  EXPECT_EQ(host::DeviceCallsOf<host::DeviceIoControlCall>().size(), 1u);
+}
+
+TEST_F(SystemAccelerometerTest, WithoutAnyUsableSensorItIsTheAbsentDeviceExactly) {
+  const struct {
+    const char* Name;
+    std::vector<SensorState> States;
+  } cases[] = {
+      {"no sensor", {}},
+      {"denied and in error", {SensorState::Unusable, SensorState::Unusable}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Reset();
+    for (SensorState state : c.States) {
+      AddSensor(state);
+    }
+    {
+      Accelerometer sensor;
+      for (int tick = 0; tick < 3 * SystemAccelerometer::kTicksPerRecheck; ++tick) {
+        ASSERT_EQ(Tick(sensor), kLevel);
+      }
+    }
+    EXPECT_EQ(host::DeviceCallsOf<host::DeviceIoControlCall>().size(),
+              3u * SystemAccelerometer::kTicksPerRecheck)
+        << "one failing request a tick, as without any sensor";
+    EXPECT_TRUE(host::DeviceCallsOf<host::CloseHandleCall>().empty());
+    EXPECT_EQ(CallsOf(SensorApiCall::State), static_cast<int>(c.States.size()))
+        << "an unusable sensor is not asked again";
+    EXPECT_EQ(CallsOf(SensorApiCall::Read), 0);
+    EXPECT_EQ(host::SensorApiCalls().front().Call, SensorApiCall::Open);
+    EXPECT_EQ(host::SensorApiCalls().back().Call, SensorApiCall::Close);
+    EXPECT_EQ(CallsOf(SensorApiCall::Close), 1);
+  }
+}
+
+TEST_F(SystemAccelerometerTest, TheFirstReadySensorSteersWithOneReportATick) {
+  AddSensor(SensorState::Unusable);
+  AddSensor(SensorState::Initializing);
+  AddSensor(SensorState::Ready);
+  AddSensor(SensorState::Ready);
+  {
+    Accelerometer sensor;
+    Tick(sensor);
+    Tick(sensor);
+  }
+  EXPECT_EQ(host::SensorApiCalls(), (std::vector<SensorApiEvent>{{SensorApiCall::Open, 0},
+                                                                 {SensorApiCall::State, 0},
+                                                                 {SensorApiCall::State, 1},
+                                                                 {SensorApiCall::State, 2},
+                                                                 {SensorApiCall::Read, 2},
+                                                                 {SensorApiCall::Read, 2},
+                                                                 {SensorApiCall::Close, 0}}));
+  EXPECT_TRUE(host::DeviceCallsOf<host::DeviceIoControlCall>().empty())
+      << "no request to a device that is not there";
+}
+
+TEST_F(SystemAccelerometerTest, EachPoseHoldsItsKey) {
+  const struct {
+    const char* Pose;
+    Acceleration Report;
+    std::vector<host::KeyEvent> Keys;
+  } poses[] = {
+      {"flat", kFlat, kLevel},
+      {"left edge down", RightEdgeDown(-10), {KeyDown(VK_LEFT), KeyUp(VK_UP), KeyUp(VK_DOWN)}},
+      {"right edge down", RightEdgeDown(10), {KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}},
+      {"far edge down", FarEdgeDown(10), {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)}},
+      {"near edge down", FarEdgeDown(-10), {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)}},
+      {"within 5 degrees", RightEdgeDown(4.9), kLevel},
+  };
+  auto sensor = AddSensor();
+  Accelerometer accelerometer;
+  ASSERT_EQ(Tick(accelerometer), kLevel);  // the rest point: flat
+  for (const auto& pose : poses) {
+    sensor->Report = pose.Report;
+    EXPECT_EQ(Tick(accelerometer), pose.Keys) << pose.Pose;
+  }
+}
+
+TEST_F(SystemAccelerometerTest, TheFirstGoodReportIsTheRestPoint) {
+  auto sensor = AddSensor(SensorState::Ready, FarEdgeDown(30));
+  sensor->DataFails = true;
+  Accelerometer accelerometer;
+  EXPECT_EQ(Tick(accelerometer), kLevel);
+  sensor->DataFails = false;
+  EXPECT_EQ(Tick(accelerometer), kLevel) << "held at 30 degrees from the start: level";
+  sensor->Report = FarEdgeDown(40);
+  EXPECT_EQ(Tick(accelerometer),
+            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)}));
+  sensor->Report = kFlat;
+  EXPECT_EQ(Tick(accelerometer),
+            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)}));
+}
+
+TEST_F(SystemAccelerometerTest, AFailedReportHoldsTheLastTilt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* Failure;
+    bool DataFails;
+    std::optional<Acceleration> Report;
+  } failures[] = {
+      {"GetData fails", true, kFlat},
+      {"a value is missing", false, std::nullopt},
+      {"a value is not a number", false, Acceleration{0, nan, -1}},
+      {"a value is infinite", false, Acceleration{infinity, 0, -1}},
+      {"no direction at all", false, Acceleration{0, 0, 0}},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.Failure);
+    Reset();
+    auto sensor = AddSensor();
+    Accelerometer accelerometer;
+    Tick(accelerometer);  // rest: flat
+    sensor->Report = RightEdgeDown(10);
+    const std::vector<host::KeyEvent> held = Tick(accelerometer);
+    ASSERT_EQ(held, (std::vector<host::KeyEvent>{KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}));
+    const std::int32_t horizontal = accelerometer.HorizontalTilt;
+    const std::int32_t vertical = accelerometer.VerticalTilt;
+    sensor->DataFails = failure.DataFails;
+    sensor->Report = failure.Report;
+    EXPECT_EQ(Tick(accelerometer), held);
+    EXPECT_EQ(Tick(accelerometer), held);
+    EXPECT_EQ(accelerometer.HorizontalTilt, horizontal);
+    EXPECT_EQ(accelerometer.VerticalTilt, vertical);
+  }
+}
+
+TEST_F(SystemAccelerometerTest, ASensorNotReadyYetIsAskedAgainOnceASecondUntilItIs) {
+  for (SensorState waiting : {SensorState::Initializing, SensorState::NoData}) {
+    SCOPED_TRACE(static_cast<int>(waiting));
+    Reset();
+    auto sensor = AddSensor(waiting, FarEdgeDown(10));
+    Accelerometer accelerometer;
+    const int seconds = 3;
+    for (int tick = 0; tick < seconds * SystemAccelerometer::kTicksPerRecheck; ++tick) {
+      ASSERT_EQ(Tick(accelerometer), kLevel);
+    }
+    EXPECT_EQ(CallsOf(SensorApiCall::State), 1 + seconds) << "at open, then once a second";
+    EXPECT_EQ(CallsOf(SensorApiCall::Read), 0);
+    EXPECT_TRUE(host::DeviceCallsOf<host::DeviceIoControlCall>().empty());
+
+    sensor->State = SensorState::Ready;
+    int ticks = 0;
+    while (CallsOf(SensorApiCall::Read) == 0 && ticks < SystemAccelerometer::kTicksPerRecheck) {
+      Tick(accelerometer);
+      ++ticks;
+    }
+    EXPECT_EQ(ticks, SystemAccelerometer::kTicksPerRecheck) << "found at the next look";
+    EXPECT_EQ(CallsOf(SensorApiCall::Read), 1);
+    sensor->Report = kFlat;  // the first report, far edge down, was the rest point
+    EXPECT_EQ(Tick(accelerometer),
+              (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)}));
+    EXPECT_EQ(CallsOf(SensorApiCall::State), 2 + seconds) << "no look once chosen";
+  }
+}
+
+}  // namespace
