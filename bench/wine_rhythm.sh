@@ -110,17 +110,19 @@ stop_tiltkeys
 # ticks that the driver saw in the same time; and its resident memory.
 cpu_seconds=$((seconds > 20 ? seconds : 20))
 schedstat_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+# cpu_per_tick TITLE PATTERN [LOG CALL]: ticks are the LOG's lines of CALL (the driver's ioctl).
 cpu_per_tick() {
-  local title=$1 pattern=$2 pid mark cpu0 cpu1 ticks
+  local title=$1 pattern=$2 log=${3:-$REQUESTS} call=${4:-ioctl} pid mark cpu0 cpu1 ticks
   wctl wait "$title" 30 || fail "$title did not appear"
   start_keylog
   sleep 2
   pid=$(pgrep -f "$pattern" | head -n 1)
-  mark=$(wc -l <"$REQUESTS")
+  touch "$log"
+  mark=$(wc -l <"$log")
   cpu0=$(schedstat_ns "$pid")
   sleep "$cpu_seconds"
   cpu1=$(schedstat_ns "$pid")
-  ticks=$(tail -n +$((mark + 1)) "$REQUESTS" | awk '$1 == "ioctl"' | wc -l)
+  ticks=$(tail -n +$((mark + 1)) "$log" | awk -v call="$call" '$1 == call' | wc -l)
   echo $(((cpu1 - cpu0) / ticks)) "$(rss_kb "$pid")"
   stop_keylog
 }
@@ -136,6 +138,18 @@ for pose in "0 0" "30 -30"; do
   wctl close "tick floor"
   wait "$floor_pid" || true
 done
+# The Sensor API's path: no device, the simulated system accelerometer tilted on both axes
+# after its first report, the rest point; ticks are its GetData calls.
+tilt --absent
+tilt --sensor-api 0 0 -1
+sleep 0.2
+start_tiltkeys
+sleep 0.5
+tilt --sensor-api 0.17 0.17 -0.97
+read -r sensor_cpu sensor_rss < <(cpu_per_tick "$TITLE" 'tiltkeys\.exe' "$SENSOR_CALLS" GetData)
+stop_tiltkeys
+tilt --sensor-api absent
+tilt 0 0
 echo
 echo "CPU per tick of the Wine process (schedstat, every thread, over ${cpu_seconds} s a pose, key"
 echo "log focused) and resident memory, beside the floor (bench/floor_win32.c):"
@@ -149,6 +163,16 @@ for pose in "0 0" "30 -30"; do
       printf "| %s | %.1f | %.1f | %.2f | %d | %d | %.2f |\n", pose, a / 1000, b / 1000, a / b, ra, rb,
         ra / rb }'
 done
+echo
+echo "Without the device, through the simulated Sensor API (its in-process server's own file"
+echo "reads and log writes included), beside the device's path, both tilted on both axes (2"
+echo "key-downs a tick):"
+echo
+echo "| path | tiltkeys.exe µs/tick | RSS kB | ratio to the device's path |"
+echo "|---|---|---|---|"
+awk -v d="${cpu[ours 30 -30]}" -v rd="${rss[ours 30 -30]}" -v s="$sensor_cpu" -v rs="$sensor_rss" 'BEGIN {
+  printf "| device (\\\\.\\ShockMgr), tilted | %.1f | %d | 1.00 |\n", d / 1000, rd
+  printf "| Sensor API, tilted | %.1f | %d | %.2f |\n", s / 1000, rs, s / d }'
 
 echo
 echo "| start-up to first request | ms |"

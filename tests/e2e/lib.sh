@@ -22,6 +22,7 @@ TOOLS=$E2E_BUILD/tools/win32
 TITLE="Please tilt your Thinkpad."
 KEYLOG_TITLE="tiltkeys key log"
 REQUESTS=$WINEPREFIX/drive_c/shockmgr/requests.log
+SENSOR_CALLS=$WINEPREFIX/drive_c/sensorapi/calls.log
 KEYS=$E2E_DIR/keys.log
 WINE_LOG=$E2E_DIR/wine.log
 SCENARIO="$(basename "$0" .sh) $E2E_PREFIX"
@@ -88,7 +89,7 @@ ticks() {
   sleep 0.4
   local from
   from=$(wc -l <"$KEYS")
-  sleep 0.6
+  sleep 0.8
   tail -n +$((from + 1)) "$KEYS" | awk '
     function flush() { if (group != "") print group; group = "" }
     {
