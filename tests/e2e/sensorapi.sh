@@ -16,8 +16,8 @@ sensor_calls() { tail -n +$((SENSOR_START + 1)) "$SENSOR_CALLS" | awk -v call="$
 stop_and_expect_released() {
   stop_keylog
   stop_tiltkeys
-  # "create TIME" made a manager; "create absent TIME" made nothing.
-  [ -z "$(sensor_calls create | awk 'NF == 2')" ] ||
+  # "create absent" made nothing; any other "create" made a manager.
+  [ -z "$(sensor_calls create | awk '$2 != "absent"')" ] ||
     [ "$(sensor_calls free | tail -n 1 | awk '{ print $4 }')" = 0 ] ||
     fail "$1: COM objects still alive at exit: $(sensor_calls free | tail -n 1)"
 }
@@ -51,6 +51,9 @@ reports=$(per_second GetData)
 ((reports >= 17 && reports <= 22)) || fail "$reports reports a second, not one a tick"
 [ "$(requests ioctl | wc -l)" -eq 0 ] || fail "a request went to the absent device"
 pass "one report a tick, and no device request"
+[ "$(sensor_calls create | awk '{ print $2 }')" = sta ] ||
+  fail "the sensor manager was not made once, in a single-threaded apartment: $(sensor_calls create)"
+pass "one sensor manager, made in a single-threaded apartment"
 
 # Failed reports hold the last tilt.
 tilt --sensor-api 0.17 0 -0.985

@@ -15,8 +15,9 @@
  *   ok X Y Z           ready, reporting X, Y and Z in g ("nan" and "inf" are numbers too)
  *
  * Every call but the report's is appended to C:\sensorapi\calls.log with the time in
- * microseconds since 1970, and every object that goes with the number still alive:
- * "free Report live 3". */
+ * microseconds since 1970: a manager made in a thread's single-threaded apartment is "create
+ * sta", one refused "create absent"; every object that goes is logged with the number still
+ * alive, "free Report live 3". */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -455,8 +456,17 @@ static ULONG STDMETHODCALLTYPE FactoryRelease(IClassFactory* This) {
   (void)This;
   return 1;
 }
+/* The COM apartment of the calling thread: "sta" where COM was started apartment-threaded. */
+static const char* Apartment(void) {
+  APTTYPE type;
+  APTTYPEQUALIFIER qualifier;
+  if (FAILED(CoGetApartmentType(&type, &qualifier))) return "none";
+  return type == APTTYPE_STA || type == APTTYPE_MAINSTA ? "sta" : "mta";
+}
+
 static HRESULT STDMETHODCALLTYPE FactoryCreate(IClassFactory* This, IUnknown* outer, REFIID riid,
                                                void** out) {
+  char line[32];
   struct Object* manager;
   HRESULT result;
   (void)This;
@@ -467,7 +477,8 @@ static HRESULT STDMETHODCALLTYPE FactoryCreate(IClassFactory* This, IUnknown* ou
     Log("create absent");
     return REGDB_E_CLASSNOTREG;
   }
-  Log("create");
+  snprintf(line, sizeof line, "create %s", Apartment());
+  Log(line);
   manager = malloc(sizeof *manager);
   if (manager == NULL) return E_OUTOFMEMORY;
   Created(manager, &managerVtbl, "Manager");
