@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "sensor/GravityTilt.h"
+
 namespace sensorapi {
 
 // A sensor's state, as far as steering with it goes.
@@ -18,11 +20,7 @@ enum class SensorState {
 };
 
 // One data report, in g, along the screen's X (right), Y (top) and Z (out of it).
-struct Acceleration {
-  double X = 0;
-  double Y = 0;
-  double Z = 0;
-};
+using Acceleration = Vector3;
 
 // COM started on this thread, the sensor manager and the accelerometers it found.
 class Accelerometers {

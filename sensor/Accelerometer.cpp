@@ -26,7 +26,6 @@ Accelerometer::~Accelerometer() {
   if (DeviceHandle != INVALID_HANDLE_VALUE) {
     CloseHandle(DeviceHandle);
   }
-  SystemSensor.reset();
 }
 
 void Accelerometer::Update() {

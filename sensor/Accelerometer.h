@@ -33,6 +33,7 @@ class Accelerometer {
   std::int32_t HorizontalTilt = 0;
 
  private:
-  // Only where the device is absent: the system's accelerometer, from open to close.
+  // Only where the device is absent: the system's accelerometer, from open to close (it goes
+  // with the accelerometer, where the device's handle would be closed).
   std::unique_ptr<SystemAccelerometer> SystemSensor;
 };

@@ -32,7 +32,7 @@ void SystemAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& horiz
     }
   }
   sensorapi::Acceleration report;
-  if (!sensors_->Read(*chosen_, report) || !tilt_.Update({report.X, report.Y, report.Z})) {
+  if (!sensors_->Read(*chosen_, report) || !tilt_.Update(report)) {
     return;
   }
   verticalTilt = tilt_.Vertical();

@@ -136,6 +136,13 @@ Timer* DueTimer() {
   return due;
 }
 
+// Takes the first event off the queue, then delivers it (which may queue more).
+void DeliverFirst(std::deque<Scheduled>& queue) {
+  const Scheduled event = queue.front();
+  queue.pop_front();
+  Deliver(event);
+}
+
 void FireTimer(Timer& timer) {
   // The next period counts from now: a late tick is not made up for.
   timer.Due = TheWorld().Now + timer.Component->Interval();
@@ -170,9 +177,7 @@ void RunModal(Millis until) {
   for (;;) {
     ReleaseDue();
     if (!world.Posted.empty()) {
-      const Scheduled event = world.Posted.front();
-      world.Posted.pop_front();
-      Deliver(event);
+      DeliverFirst(world.Posted);
     } else if (Timer* timer = DueTimer()) {
       FireTimer(*timer);
     } else if (world.Now >= until) {
@@ -231,16 +236,12 @@ void RunLoop() {
   for (;;) {
     ReleaseDue();
     if (!world.Posted.empty()) {
-      const Scheduled event = world.Posted.front();
-      world.Posted.pop_front();
-      Deliver(event);
+      DeliverFirst(world.Posted);
     } else if (world.QuitPosted) {
       world.QuitPosted = false;
       return;
     } else if (!world.Input.empty()) {
-      const Scheduled event = world.Input.front();
-      world.Input.pop_front();
-      Deliver(event);
+      DeliverFirst(world.Input);
     } else if (Timer* timer = DueTimer()) {
       FireTimer(*timer);
     } else {
