@@ -1,7 +1,7 @@
 // The system's three-axis accelerometers, as Windows' Sensor API serves them: what the
 // accelerometer falls back on where the notebook's own device is absent. On Windows this is
 // COM (win32/SensorApi.cpp); on the host, an observable stand-in that tests set up
-// (host/sensor_api.h); the native Linux program has no such service and finds no sensor.
+// (host/sensor_api.h). The native Linux program reads its own sensors instead (linux/sensors/).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "sensor/Accelerometer.h"
 
-#include "sensor/SystemAccelerometer.h"
+#include "platform/SystemAccelerometer.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ Accelerometer::Accelerometer()
                                nullptr)),
       SensorRecord{} {
   if (DeviceHandle == INVALID_HANDLE_VALUE) {
-    SystemSensor = std::make_unique<SystemAccelerometer>();
+    SystemSensor = OpenSystemAccelerometer();
   }
 }
 

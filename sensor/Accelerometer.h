@@ -1,7 +1,7 @@
 // The notebook's accelerometer, reached through its driver as the device "\\.\ShockMgr".
 // Opens the device when constructed, reads one record per Update, closes when destroyed.
 // Where the device cannot be opened, the system's own accelerometer steers instead, if the
-// machine has one (SystemAccelerometer); without either, every Update fails. Device failures
+// machine has one (OpenSystemAccelerometer); without either, every Update fails. Device failures
 // are silent: nothing here reports or throws.
 #pragma once
 
@@ -10,8 +10,7 @@
 
 #include "platform/os.h"
 #include "sensor/ShockMgr.h"
-
-class SystemAccelerometer;
+#include "sensor/TiltSource.h"
 
 class Accelerometer {
  public:
@@ -35,5 +34,5 @@ class Accelerometer {
  private:
   // Only where the device is absent: the system's accelerometer, from open to close (it goes
   // with the accelerometer, where the device's handle would be closed).
-  std::unique_ptr<SystemAccelerometer> SystemSensor;
+  std::unique_ptr<TiltSource> SystemSensor;
 };

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/linux/Keys.h"
-#include "platform/linux/Sensors.h"
 #include "platform/linux/Startup.h"
+#include "platform/linux/sensors/Sensors.h"
 #include "platform/os.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// The hdaps adapter against a sysfs folder of the test's own, and the device calls over it.
-#include "platform/linux/Hdaps.h"
+// The hdaps sensor against a sysfs folder of the test's own, and the accelerometer over it.
+#include "platform/linux/sensors/Hdaps.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/SystemAccelerometer.h"
+#include "sensor/Accelerometer.h"
 
 namespace {
 
@@ -29,10 +32,6 @@ class HdapsTest : public ::testing::Test {
 
   void Write(const char* file, const std::string& text) {
     std::ofstream(fs::path(root) / file) << text;
-  }
-
-  static std::int16_t At(const BYTE* record, int offset) {
-    return static_cast<std::int16_t>(record[offset] | record[offset + 1] << 8);
   }
 
   std::string root;
@@ -63,36 +62,45 @@ TEST(HdapsParse, AcceptsTheDriversFormatOnly) {
   }
 }
 
-TEST_F(HdapsTest, ReadingsAreOffsetsFromRestAroundSixHundredForty) {
-  linuxos::HdapsSensor sensor(root);
-  ASSERT_TRUE(sensor.Open());
-  BYTE record[36];
+TEST_F(HdapsTest, TiltIsTheReadingsOffsetFromRestInverted) {
   const struct {
     const char* Position;
-    int Offset4;
-    int Offset6;
+    linuxos::Inversion Invert;
+    std::int32_t Vertical;
+    std::int32_t Horizontal;
   } cases[] = {
-      {"(500,480)", 640, 640},     {"(530,455)", 670, 615},       {"(0,0)", 140, 160},
-      {"(32627,480)", 32767, 640}, {"(500,-32928)", 640, -32768},
+      {"(500,480)", {}, 0, 0},
+      {"(530,455)", {}, 30, -25},
+      {"(0,0)", {}, -500, -480},
+      {"(32628,480)", {}, 32128, 0},  // beyond what a 16-bit reading holds, and passed on
+      {"(500,-32929)", {}, 0, -33409},
+      {"(530,455)", {true, false}, 30, 25},
+      {"(530,455)", {false, true}, -30, -25},
   };
   for (const auto& c : cases) {
+    linuxos::HdapsSensor sensor(root, c.Invert);
+    ASSERT_TRUE(sensor.Open());
     Write("position", c.Position);
-    ASSERT_TRUE(sensor.Read(record)) << c.Position;
-    EXPECT_EQ(At(record, 4), c.Offset4) << c.Position << ": x feeds offset 4";
-    EXPECT_EQ(At(record, 6), c.Offset6) << c.Position << ": y feeds offset 6";
+    std::int32_t vertical = 7;
+    std::int32_t horizontal = 7;
+    sensor.Update(vertical, horizontal);
+    EXPECT_EQ(vertical, c.Vertical) << c.Position << ": x feeds the vertical tilt";
+    EXPECT_EQ(horizontal, c.Horizontal) << c.Position << ": y feeds the horizontal tilt";
   }
 }
 
-TEST_F(HdapsTest, BadReadingsFailTheRequestAndLeaveTheRecord) {
+TEST_F(HdapsTest, BadReadingsLeaveTheTilt) {
+  Write("calibrate", "(-500,480)");
   linuxos::HdapsSensor sensor(root);
   ASSERT_TRUE(sensor.Open());
-  BYTE record[36];
-  std::fill(std::begin(record), std::end(record), 0xAB);
-  for (const char* position : {"", "garbage", "(1,2", "(32628,480)", "(500,-32929)"}) {
+  for (const char* position : {"", "garbage", "(1,2", "(2147483647,480)"}) {
     Write("position", position);
-    EXPECT_FALSE(sensor.Read(record)) << position;
+    std::int32_t vertical = 11;
+    std::int32_t horizontal = -11;
+    sensor.Update(vertical, horizontal);
+    EXPECT_EQ(vertical, 11) << position;
+    EXPECT_EQ(horizontal, -11) << position;
   }
-  EXPECT_EQ(record[4], 0xAB);
 }
 
 // The number of open file descriptors of this process.
@@ -106,24 +114,25 @@ TEST_F(HdapsTest, KeepsThePositionOpenAndReopensItAfterAFailedRead) {
   linuxos::HdapsSensor sensor(root);
   ASSERT_TRUE(sensor.Open());
   EXPECT_EQ(OpenFiles(), before + 1) << "position stays open";
-  BYTE record[36];
+  std::int32_t vertical = 0;
+  std::int32_t horizontal = 0;
   for (int tick = 0; tick < 5; ++tick) {
     Write("position", tick % 2 == 0 ? "(510,480)" : "(490,480)");
-    ASSERT_TRUE(sensor.Read(record));
-    EXPECT_EQ(At(record, 4), tick % 2 == 0 ? 650 : 630) << "re-read from the start, tick " << tick;
+    ASSERT_TRUE(sensor.Tilt(vertical, horizontal));
+    EXPECT_EQ(vertical, tick % 2 == 0 ? 10 : -10) << "re-read from the start, tick " << tick;
   }
   EXPECT_EQ(OpenFiles(), before + 1) << "no open per read";
 
   // The driver goes away: its files read nothing, then vanish; later it is back.
   Write("position", "");
   fs::remove(fs::path(root) / "position");
-  EXPECT_FALSE(sensor.Read(record)) << "gone";
+  EXPECT_FALSE(sensor.Tilt(vertical, horizontal)) << "gone";
   EXPECT_EQ(OpenFiles(), before) << "the dead file is closed";
-  EXPECT_FALSE(sensor.Read(record)) << "still gone";
-  EXPECT_EQ(At(record, 4), 650) << "the record is untouched";
+  sensor.Update(vertical, horizontal);
+  EXPECT_EQ(vertical, 10) << "still gone: the tilt stays";
   Write("position", "(501,480)");
-  ASSERT_TRUE(sensor.Read(record)) << "back again";
-  EXPECT_EQ(At(record, 4), 641);
+  sensor.Update(vertical, horizontal);
+  EXPECT_EQ(vertical, 1) << "back again";
   EXPECT_EQ(OpenFiles(), before + 1);
 }
 
@@ -136,26 +145,26 @@ TEST_F(HdapsTest, MissingOrMalformedFolderFailsTheOpen) {
   EXPECT_FALSE(linuxos::HdapsSensor(root).Open());
 }
 
-TEST_F(HdapsTest, DeviceCallsServeTheRecord) {
+TEST_F(HdapsTest, NoDeviceOpensAndTheSystemAccelerometerSteersInstead) {
+  EXPECT_EQ(CreateFileA("\\\\.\\ShockMgr", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE)
+      << "no machine running Linux has the driver";
+  ASSERT_NE(OpenSystemAccelerometer(), nullptr);
   Write("position", "(520,470)");
-  HANDLE device = CreateFileA("\\\\.\\ShockMgr", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(device, INVALID_HANDLE_VALUE);
-  BYTE record[36];
-  DWORD returned = 0;
-  ASSERT_TRUE(DeviceIoControl(device, 0x733FC, nullptr, 0, record, 36, &returned, nullptr));
-  EXPECT_EQ(returned, 36u);
-  EXPECT_EQ(At(record, 4), 660);
-  EXPECT_EQ(At(record, 6), 630);
-  EXPECT_FALSE(DeviceIoControl(device, 0x1234, nullptr, 0, record, 36, &returned, nullptr));
-  EXPECT_FALSE(DeviceIoControl(device, 0x733FC, nullptr, 0, record, 35, &returned, nullptr));
-  EXPECT_TRUE(CloseHandle(device));
-  EXPECT_FALSE(DeviceIoControl(device, 0x733FC, nullptr, 0, record, 36, &returned, nullptr))
-      << "closed";
+  {
+    Accelerometer sensor;
+    sensor.Update();
+    EXPECT_EQ(sensor.VerticalTilt, 20);
+    EXPECT_EQ(sensor.HorizontalTilt, -10);
+  }
 
   setenv("TILTKEYS_HDAPS_ROOT", "/nonexistent", 1);
-  EXPECT_EQ(CreateFileA("\\\\.\\ShockMgr", GENERIC_READ, 3, nullptr, OPEN_EXISTING, 0, nullptr),
-            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(OpenSystemAccelerometer(), nullptr) << "no sensor at all";
+  Accelerometer sensor;
+  sensor.Update();
+  EXPECT_EQ(sensor.VerticalTilt, 0);
+  EXPECT_EQ(sensor.HorizontalTilt, 0);
 }
 
 }  // namespace

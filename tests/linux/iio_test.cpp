@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/Iio.h"
 #include "platform/linux/Keys.h"
-#include "platform/linux/Sensors.h"
+#include "platform/linux/sensors/Iio.h"
+#include "platform/linux/sensors/Sensors.h"
 #include "sensor/Accelerometer.h"
 #include "steering/Steering.h"
 

@@ -1,12 +1,13 @@
 // The ThinkPad accelerometer as Linux's hdaps driver shows it: sysfs files that read "(x,y)".
-// `position` is the current reading, `calibrate` the rest point. The adapter answers the
-// accelerometer's read request with the 36-byte record that the Windows driver gives.
+// `position` is the current reading, `calibrate` the rest point; the tilt is the reading's
+// offset from rest, in the driver's own counts.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/linux/TiltSource.h"
+#include "platform/linux/sensors/Inversion.h"
+#include "sensor/TiltSource.h"
 
 namespace linuxos {
 
@@ -27,13 +28,12 @@ class HdapsSensor : public TiltSource {
   // Reads the rest point; false if the folder or its files cannot be read.
   bool Open();
 
-  // One reading of `position` into a record: offset 4 gets 640 plus x's offset from rest,
-  // offset 6 the same for y. False, with the record untouched, if the file cannot be read,
-  // does not parse, or the reading does not fit in 16 bits.
-  bool Read(BYTE* record) override;
+  // One reading of `position`: the vertical tilt is x's offset from rest, the horizontal y's,
+  // each inverted if asked. Both stay if the file cannot be read or does not parse.
+  void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
 
-  // The tilt from the rest point, as Read puts it in the record; false if there is none.
-  bool Tilt(long long& vertical, long long& horizontal);
+  // The tilt from the rest point, before any inversion; false if there is none.
+  bool Tilt(std::int32_t& vertical, std::int32_t& horizontal);
 
   // TILTKEYS_HDAPS_ROOT if set (for tests and trying it without the hardware), else the
   // kernel's own folder.

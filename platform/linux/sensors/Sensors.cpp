@@ -1,11 +1,12 @@
-#include "platform/linux/Sensors.h"
+#include "platform/linux/sensors/Sensors.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "platform/linux/Hdaps.h"
-#include "platform/linux/Iio.h"
+#include "platform/SystemAccelerometer.h"
 #include "platform/linux/Keys.h"
+#include "platform/linux/sensors/Hdaps.h"
+#include "platform/linux/sensors/Iio.h"
 #include "sensor/GravityTilt.h"
 
 namespace linuxos {
@@ -19,10 +20,16 @@ class IioTiltSource : public TiltSource {
 
   bool Open() { return sensor_.Open(); }
 
-  bool Read(BYTE* record) override {
+  void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override {
     Vector3 reading;
-    return sensor_.Read(reading) && tilt_.Update(reading) &&
-           PutTilt(record, tilt_.Vertical(), tilt_.Horizontal(), inversion_);
+    if (!sensor_.Read(reading) || !tilt_.Update(reading)) {
+      return;
+    }
+    std::int32_t vertical = tilt_.Vertical();
+    std::int32_t horizontal = tilt_.Horizontal();
+    inversion_.Apply(vertical, horizontal);
+    verticalTilt = vertical;
+    horizontalTilt = horizontal;
   }
 
  private:
@@ -113,14 +120,14 @@ std::unique_ptr<TiltSource> OpenSensor(const SensorOptions& options) {
 void ListSensors(const SensorOptions& options, std::FILE* out) {
   const std::string hdapsRoot = HdapsSensor::DefaultRoot();
   HdapsSensor hdaps(hdapsRoot, options.Invert);
-  long long vertical = 0;
-  long long horizontal = 0;
+  std::int32_t vertical = 0;
+  std::int32_t horizontal = 0;
   if (!hdaps.Open()) {
     std::fprintf(out, "hdaps %s: not found\n", hdapsRoot.c_str());
   } else if (hdaps.Tilt(vertical, horizontal)) {
-    std::fprintf(out, "hdaps %s: tilt from its rest point: horizontal %lld, vertical %lld\n",
-                 hdapsRoot.c_str(), options.Invert.OfHorizontal(horizontal),
-                 options.Invert.OfVertical(vertical));
+    options.Invert.Apply(vertical, horizontal);
+    std::fprintf(out, "hdaps %s: tilt from its rest point: horizontal %d, vertical %d\n",
+                 hdapsRoot.c_str(), static_cast<int>(horizontal), static_cast<int>(vertical));
   } else {
     std::fprintf(out, "hdaps %s: cannot be read now\n", hdapsRoot.c_str());
   }
@@ -142,9 +149,11 @@ void ListSensors(const SensorOptions& options, std::FILE* out) {
         std::fprintf(out, "cannot be read now\n");
         continue;
       }
-      std::fprintf(out, "tilt from lying flat: horizontal %lld, vertical %lld\n",
-                   options.Invert.OfHorizontal(fromFlat.Horizontal()),
-                   options.Invert.OfVertical(fromFlat.Vertical()));
+      std::int32_t fromFlatVertical = fromFlat.Vertical();
+      std::int32_t fromFlatHorizontal = fromFlat.Horizontal();
+      options.Invert.Apply(fromFlatVertical, fromFlatHorizontal);
+      std::fprintf(out, "tilt from lying flat: horizontal %d, vertical %d\n",
+                   static_cast<int>(fromFlatHorizontal), static_cast<int>(fromFlatVertical));
     } catch (const IioFormatError& error) {
       std::fprintf(out, "cannot be used: %s\n", error.what());
     }
@@ -161,3 +170,9 @@ void ListSensors(const SensorOptions& options, std::FILE* out) {
 }
 
 }  // namespace linuxos
+
+// On Linux the system's accelerometer is the sensor that the command line, or the choice
+// rules, pick.
+std::unique_ptr<TiltSource> OpenSystemAccelerometer() {
+  return linuxos::OpenSensor(linuxos::ChosenSensorOptions());
+}

@@ -1,13 +1,14 @@
-// Which accelerometer the native program steers with: the hdaps sensor of older ThinkPads if
-// there is one, else an IIO accelerometer (the one in the base, where there are two), unless
-// the user picks one. Also the report of --list-sensors.
+// The native program's accelerometer, which is the system's accelerometer there: the hdaps
+// sensor of older ThinkPads if there is one, else an IIO accelerometer (the one in the base,
+// where there are two), unless the user picks one. Also the report of --list-sensors.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "platform/linux/TiltSource.h"
+#include "platform/linux/sensors/Inversion.h"
+#include "sensor/TiltSource.h"
 
 namespace linuxos {
 
@@ -16,7 +17,7 @@ struct SensorOptions {
   Inversion Invert;
 };
 
-// What the device calls open; main sets it from the command line and TILTKEYS_SENSOR.
+// What OpenSystemAccelerometer opens; main sets it from the command line and TILTKEYS_SENSOR.
 SensorOptions& ChosenSensorOptions();
 
 // TILTKEYS_IIO_ROOT if set, else the kernel's folder of IIO devices.

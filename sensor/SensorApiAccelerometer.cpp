@@ -1,12 +1,14 @@
-#include "sensor/SystemAccelerometer.h"
+#include "sensor/SensorApiAccelerometer.h"
+
+#include "platform/SystemAccelerometer.h"
 
 using sensorapi::SensorState;
 
-SystemAccelerometer::SystemAccelerometer() : sensors_(sensorapi::OpenAccelerometers()) {
+SensorApiAccelerometer::SensorApiAccelerometer() : sensors_(sensorapi::OpenAccelerometers()) {
   Choose();
 }
 
-void SystemAccelerometer::Choose() {
+void SensorApiAccelerometer::Choose() {
   mayBecomeReady_ = false;
   for (std::size_t index = 0; index < sensors_->Count(); ++index) {
     const SensorState state = sensors_->State(index);
@@ -21,7 +23,7 @@ void SystemAccelerometer::Choose() {
   ticksToRecheck_ = kTicksPerRecheck;
 }
 
-void SystemAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
+void SensorApiAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
   if (!chosen_) {
     if (!mayBecomeReady_ || --ticksToRecheck_ > 0) {
       return;
@@ -37,4 +39,14 @@ void SystemAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& horiz
   }
   verticalTilt = tilt_.Vertical();
   horizontalTilt = tilt_.Horizontal();
+}
+
+// Windows, and the host over its stand-in: the Sensor API. Where no sensor is ready or on its
+// way, COM is ended again at once.
+std::unique_ptr<TiltSource> OpenSystemAccelerometer() {
+  auto sensor = std::make_unique<SensorApiAccelerometer>();
+  if (!sensor->HasSensor()) {
+    return nullptr;
+  }
+  return sensor;
 }

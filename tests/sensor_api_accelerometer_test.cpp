@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "sensor/Accelerometer.h"
-#include "sensor/SystemAccelerometer.h"
+#include "sensor/SensorApiAccelerometer.h"
 #include "steering/Steering.h"
 #include "tests/host_fixture.h"
 
@@ -32,7 +32,7 @@ Acceleration FarEdgeDown(double degrees) {
   return {0, std::sin(a), -std::cos(a)};
 }
 
-class SystemAccelerometerTest : public HostTest {
+class SensorApiAccelerometerTest : public HostTest {
  protected:
   std::shared_ptr<SimulatedSensor> AddSensor(SensorState state = SensorState::Ready,
                                              Acceleration report = kFlat) {
@@ -73,7 +73,7 @@ class SystemAccelerometerTest : public HostTest {
 const std::vector<host::KeyEvent> kLevel = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),
                                             KeyUp(VK_DOWN)};
 
-TEST_F(SystemAccelerometerTest, WithTheDeviceTheSensorApiIsNeverTouched) {
+TEST_F(SensorApiAccelerometerTest, WithTheDeviceTheSensorApiIsNeverTouched) {
   InstallShockMgr().SetTilt(30, 30);
   AddSensor(SensorState::Ready, RightEdgeDown(20));
   {
@@ -84,7 +84,7 @@ TEST_F(SystemAccelerometerTest, WithTheDeviceTheSensorApiIsNeverTouched) {
   EXPECT_EQ(host::DeviceCallsOf<host::DeviceIoControlCall>().size(), 1u);
 }
 
-TEST_F(SystemAccelerometerTest, WithoutAnyUsableSensorItIsTheAbsentDeviceExactly) {
+TEST_F(SensorApiAccelerometerTest, WithoutAnyUsableSensorItIsTheAbsentDeviceExactly) {
   const struct {
     const char* Name;
     std::vector<SensorState> States;
@@ -100,12 +100,13 @@ TEST_F(SystemAccelerometerTest, WithoutAnyUsableSensorItIsTheAbsentDeviceExactly
     }
     {
       Accelerometer sensor;
-      for (int tick = 0; tick < 3 * SystemAccelerometer::kTicksPerRecheck; ++tick) {
+      EXPECT_EQ(CallsOf(SensorApiCall::Close), 1) << "COM is ended again at open";
+      for (int tick = 0; tick < 3 * SensorApiAccelerometer::kTicksPerRecheck; ++tick) {
         ASSERT_EQ(Tick(sensor), kLevel);
       }
     }
     EXPECT_EQ(host::DeviceCallsOf<host::DeviceIoControlCall>().size(),
-              3u * SystemAccelerometer::kTicksPerRecheck)
+              3u * SensorApiAccelerometer::kTicksPerRecheck)
         << "one failing request a tick, as without any sensor";
     EXPECT_TRUE(host::DeviceCallsOf<host::CloseHandleCall>().empty());
     EXPECT_EQ(CallsOf(SensorApiCall::State), static_cast<int>(c.States.size()))
@@ -117,7 +118,7 @@ TEST_F(SystemAccelerometerTest, WithoutAnyUsableSensorItIsTheAbsentDeviceExactly
   }
 }
 
-TEST_F(SystemAccelerometerTest, TheFirstReadySensorSteersWithOneReportATick) {
+TEST_F(SensorApiAccelerometerTest, TheFirstReadySensorSteersWithOneReportATick) {
   AddSensor(SensorState::Unusable);
   AddSensor(SensorState::Initializing);
   AddSensor(SensorState::Ready);
@@ -138,7 +139,7 @@ TEST_F(SystemAccelerometerTest, TheFirstReadySensorSteersWithOneReportATick) {
       << "no request to a device that is not there";
 }
 
-TEST_F(SystemAccelerometerTest, EachPoseHoldsItsKey) {
+TEST_F(SensorApiAccelerometerTest, EachPoseHoldsItsKey) {
   const struct {
     const char* Pose;
     Acceleration Report;
@@ -160,7 +161,7 @@ TEST_F(SystemAccelerometerTest, EachPoseHoldsItsKey) {
   }
 }
 
-TEST_F(SystemAccelerometerTest, TheFirstGoodReportIsTheRestPoint) {
+TEST_F(SensorApiAccelerometerTest, TheFirstGoodReportIsTheRestPoint) {
   auto sensor = AddSensor(SensorState::Ready, FarEdgeDown(30));
   sensor->DataFails = true;
   Accelerometer accelerometer;
@@ -175,7 +176,7 @@ TEST_F(SystemAccelerometerTest, TheFirstGoodReportIsTheRestPoint) {
             (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)}));
 }
 
-TEST_F(SystemAccelerometerTest, AFailedReportHoldsTheLastTilt) {
+TEST_F(SensorApiAccelerometerTest, AFailedReportHoldsTheLastTilt) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double infinity = std::numeric_limits<double>::infinity();
   const struct {
@@ -209,14 +210,14 @@ TEST_F(SystemAccelerometerTest, AFailedReportHoldsTheLastTilt) {
   }
 }
 
-TEST_F(SystemAccelerometerTest, ASensorNotReadyYetIsAskedAgainOnceASecondUntilItIs) {
+TEST_F(SensorApiAccelerometerTest, ASensorNotReadyYetIsAskedAgainOnceASecondUntilItIs) {
   for (SensorState waiting : {SensorState::Initializing, SensorState::NoData}) {
     SCOPED_TRACE(static_cast<int>(waiting));
     Reset();
     auto sensor = AddSensor(waiting, FarEdgeDown(10));
     Accelerometer accelerometer;
     const int seconds = 3;
-    for (int tick = 0; tick < seconds * SystemAccelerometer::kTicksPerRecheck; ++tick) {
+    for (int tick = 0; tick < seconds * SensorApiAccelerometer::kTicksPerRecheck; ++tick) {
       ASSERT_EQ(Tick(accelerometer), kLevel);
     }
     EXPECT_EQ(CallsOf(SensorApiCall::State), 1 + seconds) << "at open, then once a second";
@@ -225,11 +226,11 @@ TEST_F(SystemAccelerometerTest, ASensorNotReadyYetIsAskedAgainOnceASecondUntilIt
 
     sensor->State = SensorState::Ready;
     int ticks = 0;
-    while (CallsOf(SensorApiCall::Read) == 0 && ticks < SystemAccelerometer::kTicksPerRecheck) {
+    while (CallsOf(SensorApiCall::Read) == 0 && ticks < SensorApiAccelerometer::kTicksPerRecheck) {
       Tick(accelerometer);
       ++ticks;
     }
-    EXPECT_EQ(ticks, SystemAccelerometer::kTicksPerRecheck) << "found at the next look";
+    EXPECT_EQ(ticks, SensorApiAccelerometer::kTicksPerRecheck) << "found at the next look";
     EXPECT_EQ(CallsOf(SensorApiCall::Read), 1);
     sensor->Report = kFlat;  // the first report, far edge down, was the rest point
     EXPECT_EQ(Tick(accelerometer),

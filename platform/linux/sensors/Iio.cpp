@@ -1,4 +1,4 @@
-#include "platform/linux/Iio.h"
+#include "platform/linux/sensors/Iio.h"
 
 #include <fcntl.h>
 #include <unistd.h>

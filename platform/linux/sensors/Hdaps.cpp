@@ -1,4 +1,4 @@
-#include "platform/linux/Hdaps.h"
+#include "platform/linux/sensors/Hdaps.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -121,7 +121,7 @@ bool HdapsSensor::ReadPosition(char (&text)[64], std::size_t& length) {
   return false;
 }
 
-bool HdapsSensor::Tilt(long long& vertical, long long& horizontal) {
+bool HdapsSensor::Tilt(std::int32_t& vertical, std::int32_t& horizontal) {
   char text[64];
   std::size_t length = 0;
   if (!ReadPosition(text, length)) {
@@ -132,15 +132,27 @@ bool HdapsSensor::Tilt(long long& vertical, long long& horizontal) {
   if (!ParseHdapsPair({text, length}, x, y)) {
     return false;
   }
-  vertical = static_cast<long long>(x) - restX_;
-  horizontal = static_cast<long long>(y) - restY_;
+  // The driver's readings are small; a pair whose offsets would not fit is no reading.
+  const long long fromRestX = static_cast<long long>(x) - restX_;
+  const long long fromRestY = static_cast<long long>(y) - restY_;
+  constexpr long long kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
+  if (fromRestX < kMin || fromRestX > kMax || fromRestY < kMin || fromRestY > kMax) {
+    return false;
+  }
+  vertical = static_cast<std::int32_t>(fromRestX);
+  horizontal = static_cast<std::int32_t>(fromRestY);
   return true;
 }
 
-bool HdapsSensor::Read(BYTE* record) {
-  long long vertical = 0;
-  long long horizontal = 0;
-  return Tilt(vertical, horizontal) && PutTilt(record, vertical, horizontal, inversion_);
+void HdapsSensor::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
+  std::int32_t vertical = 0;
+  std::int32_t horizontal = 0;
+  if (Tilt(vertical, horizontal)) {
+    inversion_.Apply(vertical, horizontal);
+    verticalTilt = vertical;
+    horizontalTilt = horizontal;
+  }
 }
 
 std::string HdapsSensor::DefaultRoot() {
