@@ -1,41 +1,106 @@
 #include "steering/Steering.h"
 
 #include "sensor/Accelerometer.h"
+#include "steering/KeyNames.h"
 
 namespace {
 
-// Values from -20 to 20, both included, count as level.
-constexpr std::int32_t kDeadZone = 20;
+void Add(TickKeys& keys, BYTE key, bool up) {
+  keys.Events[keys.Count++] = {key, up};
+}
 
 // One axis: its key for tilt above the dead zone, then for tilt below it.
-void DecideAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, TickKeys& keys) {
-  if (tilt > kDeadZone) {
-    keys.Events[keys.Count++] = {positiveKey, false};
-  } else if (tilt < -kDeadZone) {
-    keys.Events[keys.Count++] = {negativeKey, false};
+void DecideAxis(std::int32_t tilt, std::int32_t deadZone, BYTE positiveKey, BYTE negativeKey,
+                TickKeys& keys) {
+  if (tilt > deadZone) {
+    Add(keys, positiveKey, false);
+  } else if (tilt < -deadZone) {
+    Add(keys, negativeKey, false);
   } else {
-    keys.Events[keys.Count++] = {positiveKey, true};
-    keys.Events[keys.Count++] = {negativeKey, true};
+    Add(keys, positiveKey, true);
+    Add(keys, negativeKey, true);
   }
 }
+
+Steering programSteering;
 
 }  // namespace
 
-TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
+TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt,
+                    const SteeringOptions& options) {
   TickKeys keys;
   // A positive horizontal value presses Left, not Right; a positive vertical value presses Up.
-  DecideAxis(HorizontalTilt, VK_LEFT, VK_RIGHT, keys);
-  DecideAxis(VerticalTilt, VK_UP, VK_DOWN, keys);
+  DecideAxis(HorizontalTilt, options.DeadZone, options.Keys.Left, options.Keys.Right, keys);
+  DecideAxis(VerticalTilt, options.DeadZone, options.Keys.Up, options.Keys.Down, keys);
   return keys;
 }
 
-void SendKeys(const TickKeys& keys) {
+void SendKeys(const TickKeys& keys, bool scanCodes) {
   for (const ArrowKeyEvent& event : keys) {
-    keybd_event(event.VirtualKey, 0, event.KeyUp ? KEYEVENTF_KEYUP : 0, 0);
+    BYTE scanCode = 0;
+    DWORD flags = event.KeyUp ? KEYEVENTF_KEYUP : 0;
+    if (scanCodes) {
+      if (const KeyName* key = FindVirtualKey(event.VirtualKey)) {
+        scanCode = key->ScanCode;
+        flags |= key->Extended ? KEYEVENTF_EXTENDEDKEY : 0;
+      }
+    }
+    keybd_event(event.VirtualKey, scanCode, flags, 0);
   }
+}
+
+TickKeys Steering::Decide(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
+  if (!options_.Pulse) {
+    return DecideKeys(HorizontalTilt, VerticalTilt, options_);
+  }
+  TickKeys keys;
+  PulseAxis(HorizontalTilt, options_.Keys.Left, options_.Keys.Right, horizontal_, keys);
+  PulseAxis(VerticalTilt, options_.Keys.Up, options_.Keys.Down, vertical_, keys);
+  return keys;
+}
+
+void Steering::PulseAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
+                         TickKeys& keys) const {
+  const std::int32_t zone = options_.DeadZone;
+  const int side = tilt > zone ? 1 : (tilt < -zone ? -1 : 0);
+  bool down = false;
+  if (side != 0) {
+    const std::int64_t magnitude = side > 0 ? std::int64_t{tilt} : -std::int64_t{tilt};
+    const std::int64_t full = options_.PulseFullTilt();
+    if (magnitude >= full) {
+      down = true;
+    } else {
+      if (axis.Side != side) {
+        axis.Accumulated = full - magnitude;  // so that the first tick on this side presses
+      }
+      axis.Accumulated += magnitude;
+      down = axis.Accumulated >= full;
+      if (down) {
+        axis.Accumulated -= full;
+      }
+    }
+  }
+  axis.Side = side;
+  if (!down) {
+    Add(keys, positiveKey, true);
+    Add(keys, negativeKey, true);
+    axis.Held = 0;
+    return;
+  }
+  if (axis.Held == -side) {
+    Add(keys, side > 0 ? negativeKey : positiveKey, true);
+  }
+  Add(keys, side > 0 ? positiveKey : negativeKey, false);
+  axis.Held = side;
+}
+
+Steering& ProgramSteering() {
+  return programSteering;
 }
 
 void SteeringTick(Accelerometer& TiltSensor) {
   TiltSensor.Update();
-  SendKeys(DecideKeys(TiltSensor.HorizontalTilt, TiltSensor.VerticalTilt));
+  Steering& steering = ProgramSteering();
+  SendKeys(steering.Decide(TiltSensor.HorizontalTilt, TiltSensor.VerticalTilt),
+           steering.Options().ScanCodes);
 }

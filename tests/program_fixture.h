@@ -2,9 +2,11 @@
 // the program's own entry, and a simulated accelerometer that notes when it was asked.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/headless/Headless.h"
+#include "steering/Steering.h"
 #include "tests/host_fixture.h"
 #include "ui/MainForm.h"
 
@@ -31,6 +33,7 @@ class ProgramTest : public HostTest {
     HostTest::SetUp();
     headless::Reset();
     MainForm = nullptr;
+    ProgramSteering() = Steering{};
   }
   void TearDown() override {
     // A window that a test built but never closed still holds its accelerometer.
@@ -39,10 +42,13 @@ class ProgramTest : public HostTest {
     }
     headless::Reset();
     MainForm = nullptr;
+    ProgramSteering() = Steering{};
     HostTest::TearDown();
   }
 
-  static int RunProgram() { return WinMain(nullptr, nullptr, nullptr, 0); }
+  static int RunProgram(std::string commandLine = "") {
+    return WinMain(nullptr, nullptr, commandLine.data(), 0);
+  }
 
   static void QuitAt(headless::Millis at) {
     headless::Schedule(at, {headless::Input::Click, "QuitButton"});

@@ -76,6 +76,7 @@ struct ErrorBox {
   std::string Text;
   std::string Caption;
   Millis At;
+  bool Information = false;  // the information icon, not the error icon
 };
 const std::vector<ErrorBox>& ErrorBoxes();
 // From now on an error box stays up this long before it is dismissed (default 0: at once),

@@ -262,6 +262,11 @@ void ShowErrorBox(const std::string& text, const std::string& caption) {
   }
 }
 
+void ShowInfoBox(const std::string& text, const std::string& caption) {
+  World& world = TheWorld();
+  world.ErrorBoxes.push_back({text, caption, world.Now, true});
+}
+
 std::optional<std::string> FindFormResource(const std::string& name) {
   const auto& overrides = TheWorld().Resources;
   if (auto found = overrides.find(name); found != overrides.end()) {

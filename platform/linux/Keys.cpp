@@ -1,5 +1,7 @@
 #include "platform/linux/Keys.h"
 
+#include "steering/KeyNames.h"
+
 #include <linux/input-event-codes.h>
 
 #include <cstdio>
@@ -19,48 +21,32 @@ KeyState& State() {
   return state;
 }
 
-int Slot(BYTE virtualKey) {
-  return virtualKey >= VK_LEFT && virtualKey <= VK_DOWN ? virtualKey - VK_LEFT : -1;
-}
-
 bool opened = false;
 
 }  // namespace
 
 int KeyState::KeyCode(BYTE virtualKey) {
-  switch (virtualKey) {
-    case VK_LEFT:
-      return KEY_LEFT;
-    case VK_UP:
-      return KEY_UP;
-    case VK_RIGHT:
-      return KEY_RIGHT;
-    case VK_DOWN:
-      return KEY_DOWN;
-    default:
-      return 0;
-  }
+  const KeyName* key = FindVirtualKey(virtualKey);
+  return key != nullptr ? key->EvdevCode : 0;
 }
 
 KeyState::Value KeyState::Next(BYTE virtualKey, bool up) {
-  const int slot = Slot(virtualKey);
-  if (slot < 0) {
+  if (KeyCode(virtualKey) == 0) {
     return kNone;
   }
-  const bool wasDown = down_[slot];
-  down_[slot] = !up;
+  const bool wasDown = down_[virtualKey];
+  down_[virtualKey] = !up;
   if (up) {
     return wasDown ? kRelease : kNone;
   }
   return wasDown ? kRepeat : kPress;
 }
 
-std::array<BYTE, 4> KeyState::Held() const {
-  std::array<BYTE, 4> keys{};
-  std::size_t count = 0;
-  for (std::size_t slot = 0; slot < down_.size(); ++slot) {
-    if (down_[slot]) {
-      keys[count++] = static_cast<BYTE>(VK_LEFT + slot);
+std::vector<BYTE> KeyState::Held() const {
+  std::vector<BYTE> keys;
+  for (std::size_t key = 0; key < down_.size(); ++key) {
+    if (down_[key]) {
+      keys.push_back(static_cast<BYTE>(key));
     }
   }
   return keys;
@@ -132,9 +118,7 @@ void FlushKeys() {
 
 void CloseKeys() {
   for (BYTE key : State().Held()) {
-    if (key != 0) {
-      keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    }
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
   }
   FlushKeys();
   Output().reset();

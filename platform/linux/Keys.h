@@ -1,9 +1,9 @@
-// Arrow keys into the Linux desktop: through uinput as a virtual keyboard when /dev/uinput can
+// Keys into the Linux desktop: through uinput as a virtual keyboard when /dev/uinput can
 // be opened, else through the X server's XTest extension. TILTKEYS_INPUT=uinput or xtest
 // picks one route only.
 //
 // A tick's events are queued by keybd_event and leave together at FlushKeys, which the event
-// loop calls after each timer event. CloseKeys, at the program's end, releases every arrow key
+// loop calls after each timer event. CloseKeys, at the program's end, releases every key
 // still held: Windows leaves such a key to the user's next key press, but an X server goes on
 // auto-repeating a faked key after its client has gone.
 #pragma once
@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/os.h"
 
@@ -22,16 +23,16 @@ class KeyState {
  public:
   enum Value { kNone = -1, kRelease = 0, kPress = 1, kRepeat = 2 };
 
-  // The evdev key code of an arrow's virtual key; 0 for any other key.
+  // The evdev key code of a virtual key that the steering can be given; 0 for any other key.
   static int KeyCode(BYTE virtualKey);
 
   Value Next(BYTE virtualKey, bool up);
 
-  // The arrow keys that are down, as virtual keys, Left to Down, then 0s.
-  std::array<BYTE, 4> Held() const;
+  // The keys that are down, as virtual keys, in the order of their codes.
+  std::vector<BYTE> Held() const;
 
  private:
-  std::array<bool, 4> down_{};
+  std::array<bool, 256> down_{};
 };
 
 // A route into the desktop's input.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/linux/Keys.h"
+#include "steering/KeyNames.h"
 
 namespace linuxos {
 namespace {
@@ -70,8 +71,9 @@ std::unique_ptr<KeyOutput> OpenUinput(std::string& why) {
   libevdev* description = libevdev_new();
   libevdev_set_name(description, "tiltkeys arrow keys");
   libevdev_enable_event_type(description, EV_KEY);
-  for (unsigned key : {KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN}) {
-    libevdev_enable_event_code(description, EV_KEY, key, nullptr);
+  // Every key that the steering can be given, so that any --keys works.
+  for (int i = 0; i < KeyNameCount(); ++i) {
+    libevdev_enable_event_code(description, EV_KEY, KeyNames()[i].EvdevCode, nullptr);
   }
   libevdev_uinput* device = nullptr;
   const int error = libevdev_uinput_create_from_device(description, fd, &device);

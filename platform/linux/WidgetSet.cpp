@@ -276,6 +276,11 @@ void ShowErrorBox(const std::string& text, const std::string& caption) {
   gtk_widget_destroy(dialog);
 }
 
+// The native program's entry gives its help itself, on standard output; this is its like.
+void ShowInfoBox(const std::string& text, const std::string&) {
+  std::fputs(text.c_str(), stdout);
+}
+
 std::optional<std::string> FindFormResource(const std::string& name) {
   return EmbeddedResourceText(name);
 }

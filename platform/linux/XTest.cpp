@@ -2,22 +2,27 @@
 // are buffered by Xlib and leave in one write at Flush, with no round trip.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <linux/input-event-codes.h>
 
+#include <array>
+
 #include "platform/linux/Keys.h"
+#include "steering/KeyNames.h"
 
 namespace linuxos {
 namespace {
 
 class XTestKeys : public KeyOutput {
  public:
-  explicit XTestKeys(Display* display)
-      : display_(display),
-        left_(XKeysymToKeycode(display, XK_Left)),
-        up_(XKeysymToKeycode(display, XK_Up)),
-        right_(XKeysymToKeycode(display, XK_Right)),
-        down_(XKeysymToKeycode(display, XK_Down)) {}
+  // The X key codes of every key that the steering can be given, looked up once.
+  explicit XTestKeys(Display* display) : display_(display) {
+    for (int i = 0; i < KeyNameCount(); ++i) {
+      const KeyName& key = KeyNames()[i];
+      if (key.EvdevCode >= 0 && key.EvdevCode < static_cast<int>(codes_.size())) {
+        codes_[key.EvdevCode] = XKeysymToKeycode(display, key.Keysym);
+      }
+    }
+  }
   ~XTestKeys() override {
     XSync(display_, False);  // the last releases reach the server before the connection goes
     XCloseDisplay(display_);
@@ -42,20 +47,11 @@ class XTestKeys : public KeyOutput {
 
  private:
   KeyCode Code(int keyCode) const {
-    switch (keyCode) {
-      case KEY_LEFT:
-        return left_;
-      case KEY_UP:
-        return up_;
-      case KEY_RIGHT:
-        return right_;
-      default:
-        return down_;
-    }
+    return keyCode >= 0 && keyCode < static_cast<int>(codes_.size()) ? codes_[keyCode] : 0;
   }
 
   Display* display_;
-  KeyCode left_, up_, right_, down_;
+  std::array<KeyCode, 256> codes_{};  // by evdev code; 0 where none
 };
 
 }  // namespace

@@ -5,23 +5,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/linux/Keys.h"
 #include "platform/linux/Startup.h"
 #include "platform/linux/sensors/Sensors.h"
 #include "platform/os.h"
+#include "steering/Steering.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tiltkeys [--sensor hdaps|iio|FOLDER] [--invert-x] [--invert-y] [--list-sensors] "
-    "[--help] [--version]";
+const std::string kUsage = std::string("usage: tiltkeys ") + kSteeringUsage +
+                           " [--sensor hdaps|iio|FOLDER] [--invert-x] [--invert-y] "
+                           "[--list-sensors] [--help] [--version]";
 
-constexpr const char* kHelp =
-    "Tilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds the\n"
-    "arrow keys down while the machine is tilted, in whichever window has the focus. The\n"
-    "position at start is level.\n"
-    "\n"
+const std::string kHelp =
+    std::string(
+        "Tilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds the\n"
+        "arrow keys down while the machine is tilted, in whichever window has the focus. The\n"
+        "position at start is level.\n"
+        "\n") +
+    kSteeringHelp +
+    "  --scan-codes     accepted, and changes nothing here: uinput and XTest always carry the\n"
+    "                   keys' codes (it makes the Windows program send scan codes)\n"
     "  --sensor hdaps|iio|FOLDER  steer with the hdaps sensor, the IIO accelerometer, or the\n"
     "                             IIO device in FOLDER (e.g. /sys/bus/iio/devices/iio:device3);\n"
     "                             by default hdaps if there is one, else the IIO\n"
@@ -43,7 +49,7 @@ constexpr const char* kHelp =
     "                       draws no OpenGL\n";
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "tiltkeys: %s; %s\n", problem.c_str(), kUsage);
+  std::fprintf(stderr, "tiltkeys: %s; %s\n", problem.c_str(), kUsage.c_str());
   return 2;
 }
 
@@ -59,10 +65,19 @@ int main(int argc, char** argv) {
     options.Sensor = sensor;
   }
   bool list = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
+  SteeringOptions steering;
+  const std::vector<std::string> args(argv, argv + argc);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& argument = args[i];
+    try {
+      if (ApplySteeringOption(args, i, steering)) {
+        continue;
+      }
+    } catch (const UsageError& error) {
+      return Usage(error.what());
+    }
     if (argument == "--help") {
-      std::printf("%s\n\n%s", kUsage, kHelp);
+      std::printf("%s\n\n%s", kUsage.c_str(), kHelp.c_str());
       return 0;
     }
     if (argument == "--version") {
@@ -70,10 +85,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--sensor") {
-      if (++i == argc) {
+      if (++i == args.size()) {
         return Usage("--sensor needs hdaps, iio or a folder");
       }
-      options.Sensor = argv[i];
+      options.Sensor = args[i];
     } else if (argument.rfind("--sensor=", 0) == 0) {
       options.Sensor = argument.substr(9);
     } else if (argument == "--invert-x") {
@@ -91,6 +106,12 @@ int main(int argc, char** argv) {
     return Usage("the sensor '" + options.Sensor +
                  "' is neither hdaps, iio nor the folder of an IIO accelerometer");
   }
+  try {
+    CheckSteeringOptions(steering);
+  } catch (const UsageError& error) {
+    return Usage(error.what());
+  }
+  ProgramSteering() = Steering(steering);
   if (list) {
     linuxos::ListSensors(options, stdout);
     return 0;

@@ -34,6 +34,8 @@ void PostQuit();
 
 // The modal error box: error icon, one OK button.
 void ShowErrorBox(const std::string& text, const std::string& caption);
+// The modal message box for information: information icon, one OK button.
+void ShowInfoBox(const std::string& text, const std::string& caption);
 
 // The running program's file name, without folder or extension.
 std::string ProgramName();

@@ -358,6 +358,11 @@ void ShowErrorBox(const std::string& text, const std::string& caption) {
   MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
+void ShowInfoBox(const std::string& text, const std::string& caption) {
+  MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(),
+              MB_OK | MB_ICONINFORMATION);
+}
+
 std::string ProgramName() {
   wchar_t path[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);

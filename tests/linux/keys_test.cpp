@@ -1,5 +1,6 @@
 // Key events into the desktop: what reaches the input route, and the real uinput device where
 // the machine has one.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/linux/Keys.h"
+#include "steering/KeyNames.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ TEST(Keys, RepeatsHeldKeysAndDropsReleasesOfKeysNotDown) {
   keybd_event(VK_DOWN, 0, 0, 0);                 // press, the other axis
   keybd_event(VK_LEFT, 0, KEYEVENTF_KEYUP, 0);   // release
   keybd_event(VK_RIGHT, 0, KEYEVENTF_KEYUP, 0);  // not down: dropped
-  keybd_event(0x41, 0, 0, 0);                    // not an arrow: dropped
+  keybd_event(0x70, 0, 0, 0);                    // F1, no key of the steering: dropped
   EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{
                       {KEY_LEFT, 1}, {KEY_LEFT, 2}, {KEY_DOWN, 1}, {KEY_LEFT, 0}}));
   linuxos::UseKeyOutput(nullptr);
@@ -70,6 +72,55 @@ TEST(Keys, ClosingReleasesTheKeysStillHeldAndSendsThem) {
   EXPECT_TRUE(log.Closed);
   linuxos::CloseKeys();  // nothing held, nothing open: a second close is harmless
   linuxos::UseKeyOutput(nullptr);
+}
+
+TEST(Keys, TheKeyTableHasTheKernelsAndXsCodes) {
+  const struct {
+    const char* Name;
+    int Evdev;
+    unsigned long Keysym;
+  } keys[] = {
+      {"left", KEY_LEFT, XK_Left},
+      {"right", KEY_RIGHT, XK_Right},
+      {"up", KEY_UP, XK_Up},
+      {"down", KEY_DOWN, XK_Down},
+      {"kp4", KEY_KP4, XK_KP_4},
+      {"kp6", KEY_KP6, XK_KP_6},
+      {"kp8", KEY_KP8, XK_KP_8},
+      {"kp2", KEY_KP2, XK_KP_2},
+      {"space", KEY_SPACE, XK_space},
+      {"a", KEY_A, XK_a},
+      {"d", KEY_D, XK_d},
+      {"s", KEY_S, XK_s},
+      {"w", KEY_W, XK_w},
+      {"m", KEY_M, XK_m},
+      {"q", KEY_Q, XK_q},
+      {"z", KEY_Z, XK_z},
+      {"1", KEY_1, XK_1},
+      {"9", KEY_9, XK_9},
+      {"0", KEY_0, XK_0},
+  };
+  for (const auto& key : keys) {
+    const KeyName* named = FindKeyName(key.Name);
+    ASSERT_NE(named, nullptr) << key.Name;
+    EXPECT_EQ(named->EvdevCode, key.Evdev) << key.Name;
+    EXPECT_EQ(named->Keysym, key.Keysym) << key.Name;
+    EXPECT_EQ(KeyState::KeyCode(named->VirtualKey), key.Evdev) << key.Name;
+  }
+  // Every letter and digit: evdev's codes follow the keyboard's rows, not the alphabet.
+  const int letters[] = {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I,
+                         KEY_J, KEY_K, KEY_L, KEY_M, KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R,
+                         KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
+  for (int i = 0; i < 26; ++i) {
+    const std::string name(1, static_cast<char>('a' + i));
+    EXPECT_EQ(FindKeyName(name)->EvdevCode, letters[i]) << name;
+    EXPECT_EQ(FindKeyName(name)->Keysym, static_cast<unsigned long>(XK_a + i)) << name;
+  }
+  const int digits[] = {KEY_0, KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9};
+  for (int i = 0; i < 10; ++i) {
+    const std::string name(1, static_cast<char>('0' + i));
+    EXPECT_EQ(FindKeyName(name)->EvdevCode, digits[i]) << name;
+  }
 }
 
 TEST(Keys, RealUinputDevice) {

@@ -53,9 +53,18 @@ run "$tiltkeys" --frobnicate
   grep -q "^tiltkeys: unknown option '--frobnicate'; usage: tiltkeys" <<<"$stderr" ||
   fail "unknown option: status $status, '$stderr'"
 pass "--version, --help exit 0; an unknown option is one line of usage and exit status 2"
+run "$tiltkeys" --pulse --keys a,d,w
+[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+  grep -q "^tiltkeys: --keys takes arrows, wasd or four key names" <<<"$stderr" ||
+  fail "a bad --keys: status $status, '$stderr'"
+run "$tiltkeys" --scan-codes --dead-zone 30 --list-sensors
+[ "$status" -eq 0 ] && [ -z "$stderr" ] || fail "--scan-codes: status $status, '$stderr'"
+grep -q -- "--scan-codes .*changes nothing here" <<<"$(run "$tiltkeys" --help; echo "$stdout")" ||
+  fail "--help does not say that --scan-codes changes nothing here"
+pass "a bad steering option is one line and exit status 2; --scan-codes is accepted"
 
 start() {
-  "$tiltkeys" &
+  "$tiltkeys" "$@" &
   pid=$!
   window=$(xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 }
@@ -116,6 +125,43 @@ sleep 1
 pass "level releases both, once"
 kill -TERM "$pid"
 expect_exit_0 "SIGTERM at rest"
+
+# Tuned for a game: W A S D instead of the arrows.
+start --keys wasd
+xdotool windowfocus --sync "$keylog"
+: >"$keys"
+position 530,470  # Up and Right: W and D
+sleep 1
+counts=$(sort "$keys" | uniq -c)
+grep -qE "^ +[0-9]{2} press d$" <<<"$counts" && grep -qE "^ +[0-9]{2} press w$" <<<"$counts" &&
+  ! grep -vqE " (d|w)$" "$keys" || fail "--keys wasd: $(tr '\n' ';' <<<"$counts")"
+: >"$keys"
+position 500,500
+sleep 1
+[ "$(sort "$keys" | tr '\n' ' ')" = "release d release w " ] ||
+  fail "--keys wasd, level: $(tr '\n' ' ' <"$keys")"
+kill -TERM "$pid"
+expect_exit_0 "--keys wasd"
+pass "--keys wasd: tilt holds D and W, level releases them"
+
+# --pulse: at half of the full tilt (40 of 80 counts) about half as many presses as at full.
+presses_in_2s() {
+  position "$1"
+  sleep 0.5
+  : >"$keys"
+  sleep 2
+  grep -c "^press Up$" "$keys" || true
+}
+start --pulse
+xdotool windowfocus --sync "$keylog"
+half=$(presses_in_2s 540,500)
+full=$(presses_in_2s 580,500)
+position 500,500
+kill -TERM "$pid"
+expect_exit_0 "--pulse"
+((full >= 20 && half * 100 >= full * 35 && half * 100 <= full * 65)) ||
+  fail "--pulse: $half presses of Up at half tilt, $full at full tilt, in 2 s"
+pass "--pulse: $half presses of Up at half tilt, $full at full tilt, in 2 s"
 
 # Ends a tilted tiltkeys with `how` and checks that it left no key down behind it.
 end_tilted() {

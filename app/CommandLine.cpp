@@ -1,0 +1,93 @@
+#include "app/CommandLine.h"
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/WidgetSet.h"
+#include "steering/Steering.h"
+
+namespace {
+
+std::string Usage() {
+  return std::string("usage: tiltkeys ") + kSteeringUsage + " [--help]";
+}
+
+std::string Help() {
+  return Usage() +
+         "\n\nTilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds "
+         "the arrow keys down while the machine is tilted, in whichever window has the focus.\n\n" +
+         kSteeringHelp +
+         "  --scan-codes     every key event also carries the key's scan code, for games that\n"
+         "                   read the keyboard by scan code (DirectInput, raw input)\n"
+         "  --help           show this and exit\n";
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const char* commandLine) {
+  std::vector<std::string> args;
+  if (commandLine == nullptr) {
+    return args;
+  }
+  const char* c = commandLine;
+  while (true) {
+    while (*c == ' ' || *c == '\t') {
+      ++c;
+    }
+    if (*c == '\0') {
+      return args;
+    }
+    std::string arg;
+    bool quoted = false;
+    while (*c != '\0' && (quoted || (*c != ' ' && *c != '\t'))) {
+      std::size_t backslashes = 0;
+      while (*c == '\\') {
+        ++backslashes;
+        ++c;
+      }
+      if (*c == '"') {
+        // 2n backslashes and a quote: n backslashes and the quote opens or closes; 2n + 1: n
+        // backslashes and a literal quote.
+        arg.append(backslashes / 2, '\\');
+        if (backslashes % 2 == 1) {
+          arg += '"';
+        } else if (quoted && c[1] == '"') {
+          arg += '"';  // "" inside quotes is a literal quote
+          ++c;
+        } else {
+          quoted = !quoted;
+        }
+        ++c;
+      } else {
+        arg.append(backslashes, '\\');
+        if (*c != '\0' && (quoted || (*c != ' ' && *c != '\t'))) {
+          arg += *c++;
+        }
+      }
+    }
+    args.push_back(arg);
+  }
+}
+
+std::optional<int> TakeCommandLine(const char* commandLine) {
+  const std::vector<std::string> args = SplitCommandLine(commandLine);
+  if (args.empty()) {
+    return std::nullopt;
+  }
+  SteeringOptions options;
+  try {
+    for (std::size_t at = 0; at < args.size(); ++at) {
+      if (args[at] == "--help") {
+        widgetset::ShowInfoBox(Help(), Application->Title);
+        return 0;
+      }
+      if (!ApplySteeringOption(args, at, options)) {
+        throw UsageError("unknown option '" + args[at] + "'");
+      }
+    }
+    CheckSteeringOptions(options);
+  } catch (const UsageError& error) {
+    widgetset::ShowErrorBox(std::string(error.what()) + "\n\n" + Usage(), Application->Title);
+    return 2;
+  }
+  ProgramSteering() = Steering(options);
+  return std::nullopt;
+}

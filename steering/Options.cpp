@@ -1,0 +1,116 @@
+#include "steering/Options.h"
+
+#include <charconv>
+
+#include "steering/KeyNames.h"
+
+namespace {
+
+constexpr std::int32_t kMostCounts = 32767;  // the widest that any sensor's counts go
+
+// "--name VALUE" or "--name=VALUE": the value, or nothing if args[at] is not that option.
+bool TakeValue(const std::vector<std::string>& args, std::size_t& at, const std::string& name,
+               std::string& value) {
+  const std::string& arg = args[at];
+  if (arg == name) {
+    if (at + 1 == args.size()) {
+      throw UsageError(name + " needs a value");
+    }
+    value = args[++at];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+      arg[name.size()] == '=') {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+std::int32_t Counts(const std::string& name, const std::string& value, std::int32_t least) {
+  std::int32_t counts = 0;
+  const char* end = value.data() + value.size();
+  const auto result = std::from_chars(value.data(), end, counts);
+  if (value.empty() || result.ec != std::errc() || result.ptr != end || counts < least ||
+      counts > kMostCounts) {
+    throw UsageError(name + " takes a whole number of counts from " + std::to_string(least) +
+                     " to " + std::to_string(kMostCounts) + ", not '" + value + "'");
+  }
+  return counts;
+}
+
+KeySet Keys(const std::string& value) {
+  if (value == "arrows") {
+    return {};
+  }
+  if (value == "wasd") {
+    return {'A', 'D', 'W', 'S'};
+  }
+  const KeyName* keys[4] = {};
+  std::size_t from = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = value.find(',', from);
+    if ((comma == std::string::npos) != (i == 3)) {
+      throw UsageError("--keys takes arrows, wasd or four key names, left,right,up,down; not '" +
+                       value + "'");
+    }
+    const std::string name = value.substr(from, comma == std::string::npos ? comma : comma - from);
+    keys[i] = FindKeyName(name);
+    if (keys[i] == nullptr) {
+      throw UsageError("--keys: no key is named '" + name +
+                       "' (a to z, 0 to 9, left, right, up, down, kp4, kp6, kp8, kp2, space)");
+    }
+    for (int j = 0; j < i; ++j) {
+      if (keys[j] == keys[i]) {
+        throw UsageError("--keys: '" + name + "' is given twice");
+      }
+    }
+    from = comma + 1;
+  }
+  return {keys[0]->VirtualKey, keys[1]->VirtualKey, keys[2]->VirtualKey, keys[3]->VirtualKey};
+}
+
+}  // namespace
+
+const char kSteeringUsage[] =
+    "[--keys arrows|wasd|L,R,U,D] [--dead-zone N] [--pulse [--full-tilt M]] [--scan-codes]";
+
+const char kSteeringHelp[] =
+    "  --keys SET       the keys to press: arrows (the default), wasd, or four key names\n"
+    "                   for left, right, up and down, e.g. a,d,w,s; names: a to z, 0 to 9,\n"
+    "                   left, right, up, down, kp4, kp6, kp8, kp2 (the numeric keypad), space\n"
+    "  --dead-zone N    hold a key only beyond N counts of tilt (default 20; a count is a\n"
+    "                   quarter of a degree on convertibles' and tablets' sensors)\n"
+    "  --pulse          proportional steering: beyond the dead zone the key is down on a\n"
+    "                   share of the ticks that grows with the tilt, and released between\n"
+    "  --full-tilt M    with --pulse, the tilt at which the key is down on every tick\n"
+    "                   (default 4 times the dead zone)\n";
+
+bool ApplySteeringOption(const std::vector<std::string>& args, std::size_t& at,
+                         SteeringOptions& options) {
+  std::string value;
+  if (TakeValue(args, at, "--keys", value)) {
+    options.Keys = Keys(value);
+  } else if (TakeValue(args, at, "--dead-zone", value)) {
+    options.DeadZone = Counts("--dead-zone", value, 0);
+  } else if (TakeValue(args, at, "--full-tilt", value)) {
+    options.FullTilt = Counts("--full-tilt", value, 1);
+  } else if (args[at] == "--pulse") {
+    options.Pulse = true;
+  } else if (args[at] == "--scan-codes") {
+    options.ScanCodes = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckSteeringOptions(const SteeringOptions& options) {
+  if (options.FullTilt != 0 && !options.Pulse) {
+    throw UsageError("--full-tilt is for --pulse");
+  }
+  if (options.FullTilt != 0 && options.FullTilt <= options.DeadZone) {
+    throw UsageError("--full-tilt " + std::to_string(options.FullTilt) +
+                     " is not beyond the dead zone, " + std::to_string(options.DeadZone));
+  }
+}

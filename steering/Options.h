@@ -1,0 +1,49 @@
+// How the steering is tuned for a game, from the command line of either program: which keys,
+// how wide the dead zone, and whether the keys pulse in proportion to the tilt. With no option
+// given, the steering is the arrow keys, held beyond ±20 counts.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/os.h"
+
+// The virtual keys for left, right, up and down.
+struct KeySet {
+  BYTE Left = VK_LEFT;
+  BYTE Right = VK_RIGHT;
+  BYTE Up = VK_UP;
+  BYTE Down = VK_DOWN;
+};
+
+struct SteeringOptions {
+  static constexpr std::int32_t kDeadZone = 20;
+
+  KeySet Keys;
+  std::int32_t DeadZone = kDeadZone;  // strictly beyond it, a key is held
+  bool Pulse = false;
+  std::int32_t FullTilt = 0;  // with Pulse: down on every tick from here; 0: 4 × DeadZone
+  bool ScanCodes = false;     // key events carry the key's scan code (Windows)
+
+  std::int32_t PulseFullTilt() const { return FullTilt != 0 ? FullTilt : 4 * DeadZone; }
+};
+
+// A bad option or value, in words that name it.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// If args[at] is one of the steering's options, applies it (with its value, which may be the
+// next argument: `at` then moves onto it) and returns true; false for any other argument.
+// Throws UsageError for a bad value.
+bool ApplySteeringOption(const std::vector<std::string>& args, std::size_t& at,
+                         SteeringOptions& options);
+
+// Checks what the options say together; throws UsageError.
+void CheckSteeringOptions(const SteeringOptions& options);
+
+// The steering options' usage and help, shared by both programs' own.
+extern const char kSteeringUsage[];
+extern const char kSteeringHelp[];

@@ -1,0 +1,106 @@
+// The Windows program's command line: how it is split, a bad option or --help in a message box
+// before anything else happens, and options that reach the ticks.
+#include "app/CommandLine.h"
+
+#include <string>
+#include <vector>
+
+#include "tests/program_fixture.h"
+
+namespace {
+
+using headless::Input;
+
+TEST(CommandLine, SplitsAsTheCRuntimeDoes) {
+  const struct {
+    const char* Line;
+    std::vector<std::string> Args;
+  } cases[] = {
+      {"", {}},
+      {"   \t ", {}},
+      {"--pulse", {"--pulse"}},
+      {"  --keys   wasd\t--pulse ", {"--keys", "wasd", "--pulse"}},
+      {"--keys \"a, d, w, s\"", {"--keys", "a, d, w, s"}},
+      {"\"--dead-zone\"=\"30\"", {"--dead-zone=30"}},
+      {"a\\b \\\\\"c d\"", {"a\\b", "\\c d"}},
+      {"\\\"x\\\"", {"\"x\""}},
+      {"\"a \"\"b\"\"\"", {"a \"b\""}},
+      {"\"open", {"open"}},
+      {"\"\"", {""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitCommandLine(c.Line), c.Args) << c.Line;
+  }
+  EXPECT_TRUE(SplitCommandLine(nullptr).empty());
+}
+
+using CommandLineProgramTest = ProgramTest;
+
+TEST_F(CommandLineProgramTest, ABadOptionIsABoxThatNamesItThenExitTwoWithNothingOpened) {
+  const struct {
+    const char* Line;
+    const char* Says;
+  } cases[] = {
+      {"--frobnicate", "unknown option '--frobnicate'"},
+      {"--pulse extra", "unknown option 'extra'"},
+      {"--keys ijkl", "--keys takes arrows, wasd or four key names"},
+      {"--dead-zone", "--dead-zone needs a value"},
+      {"--full-tilt 90", "--full-tilt is for --pulse"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    headless::Reset();
+    host::ResetDevices();
+    InstallShockMgr();
+    EXPECT_EQ(RunProgram(c.Line), 2);
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    const headless::ErrorBox& box = headless::ErrorBoxes()[0];
+    EXPECT_NE(box.Text.find(c.Says), std::string::npos) << box.Text;
+    EXPECT_NE(box.Text.find("usage: tiltkeys [--keys arrows|wasd|L,R,U,D]"), std::string::npos)
+        << box.Text;
+    EXPECT_EQ(box.Caption, Application->Title);
+    EXPECT_FALSE(box.Information);
+    EXPECT_TRUE(host::DeviceCalls().empty()) << "no device opened";
+    EXPECT_TRUE(headless::Windows().empty()) << "no window";
+    EXPECT_EQ(MainForm, nullptr);
+  }
+}
+
+TEST_F(CommandLineProgramTest, HelpIsTheUsageInAnInformationBoxThenExitZero) {
+  InstallShockMgr();
+  EXPECT_EQ(RunProgram("--pulse --help --frobnicate"), 0);
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  const headless::ErrorBox& box = headless::ErrorBoxes()[0];
+  EXPECT_TRUE(box.Information);
+  for (const char* option : {"usage: tiltkeys", "--keys SET", "--dead-zone N", "--pulse",
+                             "--full-tilt M", "--scan-codes", "--help"}) {
+    EXPECT_NE(box.Text.find(option), std::string::npos) << option;
+  }
+  EXPECT_TRUE(host::DeviceCalls().empty());
+  EXPECT_TRUE(headless::Windows().empty());
+}
+
+TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
+  auto& driver = InstallShockMgr();
+  driver.SetTilt(-30, 30);  // far edge up: Down; left edge down: Left
+  QuitAt(120);
+  EXPECT_EQ(RunProgram("--keys wasd --scan-codes"), 0);
+  const host::KeyEvent a{'A', 0x1E, 0, 0};
+  const host::KeyEvent s{'S', 0x1F, 0, 0};
+  EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{a, s, a, s}));
+  EXPECT_TRUE(headless::ErrorBoxes().empty());
+
+  headless::Reset();
+  host::ClearKeyboardInput();
+  ProgramSteering() = Steering{};
+  driver.SetTilt(0, 25);
+  QuitAt(120);
+  EXPECT_EQ(RunProgram("--dead-zone 30"), 0);
+  EXPECT_EQ(
+      host::KeyboardInput(),
+      (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN),
+                                   KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}))
+      << "25 is inside a dead zone of 30";
+}
+
+}  // namespace

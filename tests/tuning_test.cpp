@@ -1,0 +1,262 @@
+// Tuning for a game: the options as parsed, the decision with other keys and dead zones,
+// proportional steering with --pulse, and scan codes on the key events.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "steering/KeyNames.h"
+#include "steering/Steering.h"
+#include "tests/host_fixture.h"
+
+namespace {
+
+SteeringOptions Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "tiltkeys");
+  SteeringOptions options;
+  for (std::size_t at = 1; at < args.size(); ++at) {
+    if (!ApplySteeringOption(args, at, options)) {
+      throw UsageError("not a steering option: " + args[at]);
+    }
+  }
+  CheckSteeringOptions(options);
+  return options;
+}
+
+TEST(SteeringOptions, ParseEveryOptionAndItsSpellings) {
+  const SteeringOptions none = Parse({});
+  EXPECT_EQ(none.Keys.Left, VK_LEFT);
+  EXPECT_EQ(none.Keys.Down, VK_DOWN);
+  EXPECT_EQ(none.DeadZone, 20);
+  EXPECT_FALSE(none.Pulse);
+  EXPECT_FALSE(none.ScanCodes);
+  EXPECT_EQ(none.PulseFullTilt(), 80);
+
+  const SteeringOptions wasd = Parse({"--keys", "wasd"});
+  EXPECT_EQ((std::vector<int>{wasd.Keys.Left, wasd.Keys.Right, wasd.Keys.Up, wasd.Keys.Down}),
+            (std::vector<int>{'A', 'D', 'W', 'S'}));
+  const SteeringOptions named = Parse({"--keys=KP4,kp6,Kp8,kp2"});
+  EXPECT_EQ((std::vector<int>{named.Keys.Left, named.Keys.Right, named.Keys.Up, named.Keys.Down}),
+            (std::vector<int>{0x64, 0x66, 0x68, 0x62}));
+  const SteeringOptions mixed = Parse({"--keys", "left,right,space,0"});
+  EXPECT_EQ(mixed.Keys.Up, 0x20);
+  EXPECT_EQ(mixed.Keys.Down, '0');
+  EXPECT_EQ(Parse({"--keys", "arrows"}).Keys.Up, VK_UP);
+
+  const SteeringOptions tuned = Parse({"--dead-zone=40", "--pulse", "--scan-codes"});
+  EXPECT_EQ(tuned.DeadZone, 40);
+  EXPECT_TRUE(tuned.Pulse);
+  EXPECT_TRUE(tuned.ScanCodes);
+  EXPECT_EQ(tuned.PulseFullTilt(), 160) << "4 times the dead zone";
+  EXPECT_EQ(Parse({"--pulse", "--full-tilt", "100"}).PulseFullTilt(), 100);
+  EXPECT_EQ(Parse({"--dead-zone", "0"}).DeadZone, 0);
+}
+
+TEST(SteeringOptions, EveryBadOptionIsAUsageErrorThatNamesIt) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Says;
+  } cases[] = {
+      {{"--keys"}, "--keys needs a value"},
+      {{"--keys", "ijkl"}, "--keys takes arrows, wasd or four key names"},
+      {{"--keys", "a,d,w"}, "--keys takes arrows, wasd or four key names"},
+      {{"--keys", "a,d,w,s,x"}, "--keys takes arrows, wasd or four key names"},
+      {{"--keys", "a,d,,s"}, "no key is named ''"},
+      {{"--keys", "a,d,w,f13"}, "no key is named 'f13'"},
+      {{"--keys", "a,d,a,s"}, "'a' is given twice"},
+      {{"--dead-zone"}, "--dead-zone needs a value"},
+      {{"--dead-zone", "wide"}, "--dead-zone takes a whole number of counts from 0 to 32767"},
+      {{"--dead-zone", "-1"}, "not '-1'"},
+      {{"--dead-zone", "12.5"}, "not '12.5'"},
+      {{"--dead-zone", "32768"}, "not '32768'"},
+      {{"--dead-zone="}, "not ''"},
+      {{"--pulse", "--full-tilt", "0"}, "--full-tilt takes a whole number of counts from 1"},
+      {{"--full-tilt", "90"}, "--full-tilt is for --pulse"},
+      {{"--pulse", "--full-tilt", "20"}, "--full-tilt 20 is not beyond the dead zone, 20"},
+      {{"--pulse", "--dead-zone", "50", "--full-tilt", "40"}, "is not beyond the dead zone, 50"},
+      {{"--Pulse"}, "not a steering option: --Pulse"},
+  };
+  for (const auto& c : cases) {
+    std::string said;
+    try {
+      Parse(c.Args);
+    } catch (const UsageError& error) {
+      said = error.what();
+    }
+    EXPECT_NE(said.find(c.Says), std::string::npos)
+        << "'" << c.Args.front() << "...' said: '" << said << "'";
+  }
+}
+
+std::vector<ArrowKeyEvent> Events(const TickKeys& keys) {
+  return {keys.begin(), keys.end()};
+}
+
+TEST(DecideKeys, OtherKeysAndDeadZonesKeepTheDecisionsShape) {
+  SteeringOptions wasd;
+  wasd.Keys = {'A', 'D', 'W', 'S'};
+  SteeringOptions wide;
+  wide.DeadZone = 60;
+  SteeringOptions none;
+  none.DeadZone = 0;
+  const struct {
+    const SteeringOptions* Options;
+    std::int32_t Horizontal, Vertical;
+    std::vector<ArrowKeyEvent> Events;
+  } rows[] = {
+      {&wasd, 30, -30, {{'A', false}, {'S', false}}},
+      {&wasd, -21, 21, {{'D', false}, {'W', false}}},
+      {&wasd, 20, 0, {{'A', true}, {'D', true}, {'W', true}, {'S', true}}},
+      {&wide, 60, -60, {{VK_LEFT, true}, {VK_RIGHT, true}, {VK_UP, true}, {VK_DOWN, true}}},
+      {&wide, 61, -61, {{VK_LEFT, false}, {VK_DOWN, false}}},
+      {&wide, 30, -30, {{VK_LEFT, true}, {VK_RIGHT, true}, {VK_UP, true}, {VK_DOWN, true}}},
+      {&none, 0, 0, {{VK_LEFT, true}, {VK_RIGHT, true}, {VK_UP, true}, {VK_DOWN, true}}},
+      {&none, 1, -1, {{VK_LEFT, false}, {VK_DOWN, false}}},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(Events(DecideKeys(row.Horizontal, row.Vertical, *row.Options)), row.Events)
+        << row.Horizontal << ", " << row.Vertical << ", dead zone " << row.Options->DeadZone;
+    Steering steering(*row.Options);
+    EXPECT_EQ(Events(steering.Decide(row.Horizontal, row.Vertical)), row.Events)
+        << "the program's steering decides the same";
+  }
+}
+
+SteeringOptions Pulsing(std::int32_t deadZone = 20, std::int32_t fullTilt = 0) {
+  SteeringOptions options;
+  options.DeadZone = deadZone;
+  options.Pulse = true;
+  options.FullTilt = fullTilt;
+  return options;
+}
+
+// The keys of each axis that are down after each tick, following the events.
+struct Held {
+  bool Left = false, Right = false, Up = false, Down = false;
+
+  void Apply(const TickKeys& keys) {
+    for (const ArrowKeyEvent& event : keys) {
+      bool* key = event.VirtualKey == VK_LEFT    ? &Left
+                  : event.VirtualKey == VK_RIGHT ? &Right
+                  : event.VirtualKey == VK_UP    ? &Up
+                                                 : &Down;
+      *key = !event.KeyUp;
+    }
+  }
+};
+
+TEST(Pulse, TheShareOfDownTicksGrowsLinearlyWithTheTiltAndIsSpreadEvenly) {
+  const struct {
+    std::int32_t DeadZone, FullTilt, Tilt;
+  } cases[] = {
+      {20, 0, 21},  {20, 0, 30},  {20, 0, 40},   {20, 0, 53},   {20, 0, 79},
+      {20, 0, -40}, {20, 0, -67}, {20, 100, 25}, {20, 100, 99}, {5, 0, 7},
+      {40, 0, 41},  {40, 0, 120}, {20, 0, 80},   {20, 0, 5000}, {20, 0, -80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("dead zone " + std::to_string(c.DeadZone) + ", full tilt " +
+                 std::to_string(c.FullTilt) + ", tilt " + std::to_string(c.Tilt));
+    const SteeringOptions options = Pulsing(c.DeadZone, c.FullTilt);
+    Steering steering(options);
+    const double full = options.PulseFullTilt();
+    const double target = 100 * std::min(1.0, std::abs(c.Tilt) / full);
+    const BYTE key = c.Tilt > 0 ? VK_LEFT : VK_RIGHT;
+    int downs = 0;
+    int longestRun = 0;
+    int run = 0;
+    for (int tick = 0; tick < 100; ++tick) {
+      const TickKeys keys = steering.Decide(c.Tilt, 0);
+      const bool down = keys.Count == 3 && keys.Events[0] == ArrowKeyEvent{key, false};
+      if (!down) {
+        ASSERT_EQ(Events(keys),
+                  (std::vector<ArrowKeyEvent>{
+                      {VK_LEFT, true}, {VK_RIGHT, true}, {VK_UP, true}, {VK_DOWN, true}}))
+            << "a tick between presses releases the axis, tick " << tick;
+      }
+      if (tick == 0) {
+        EXPECT_TRUE(down) << "the first tick beyond the dead zone presses";
+      }
+      downs += down ? 1 : 0;
+      run = down ? run + 1 : 0;
+      longestRun = std::max(longestRun, run);
+    }
+    EXPECT_NEAR(downs, target, 1.0);
+    if (target <= 50) {
+      EXPECT_LE(longestRun, 1) << "evenly spread: no two presses in a row below half";
+    }
+  }
+}
+
+TEST(Pulse, BothKeysOfAnAxisAreNeverDownTogether) {
+  Steering steering(Pulsing());
+  Held held;
+  std::srand(7);
+  std::int32_t horizontal = 0;
+  std::int32_t vertical = 0;
+  for (int tick = 0; tick < 2000; ++tick) {
+    // Wander, and now and then jump straight to the other side at full tilt.
+    if (tick % 50 == 0) {
+      horizontal = horizontal > 0 ? -100 : 100;
+      vertical = vertical > 0 ? -90 : 90;
+    } else {
+      horizontal += std::rand() % 31 - 15;
+      vertical += std::rand() % 31 - 15;
+    }
+    held.Apply(steering.Decide(horizontal, vertical));
+    ASSERT_FALSE(held.Left && held.Right) << "tick " << tick << ", horizontal " << horizontal;
+    ASSERT_FALSE(held.Up && held.Down) << "tick " << tick << ", vertical " << vertical;
+  }
+}
+
+TEST(Pulse, AtFullTiltAndInTheDeadZoneTheEventsAreThoseWithoutIt) {
+  Steering pulsing(Pulsing());
+  const std::int32_t tilts[][2] = {{80, 0},    {80, 0},    {200, -80}, {0, -80},   {-20, 20},
+                                   {-81, 300}, {-81, 300}, {5, 5},     {32767, 0}, {0, -32768}};
+  for (const auto& tilt : tilts) {
+    EXPECT_EQ(Events(pulsing.Decide(tilt[0], tilt[1])), Events(DecideKeys(tilt[0], tilt[1])))
+        << tilt[0] << ", " << tilt[1];
+  }
+}
+
+class ScanCodesTest : public HostTest {};
+
+TEST_F(ScanCodesTest, EachKeyCarriesItsScanCodeAndTheExtendedFlagWhereItHasThePrefix) {
+  const struct {
+    BYTE Key;
+    BYTE ScanCode;
+    bool Extended;
+  } keys[] = {
+      {VK_LEFT, 0x4B, true}, {VK_RIGHT, 0x4D, true}, {VK_UP, 0x48, true}, {VK_DOWN, 0x50, true},
+      {'W', 0x11, false},    {'A', 0x1E, false},     {'S', 0x1F, false},  {'D', 0x20, false},
+      {0x64, 0x4B, false},   {0x66, 0x4D, false},    {0x68, 0x48, false}, {0x62, 0x50, false},
+      {0x20, 0x39, false},   {'1', 0x02, false},     {'0', 0x0B, false},  {'Z', 0x2C, false},
+  };
+  for (const auto& k : keys) {
+    host::ClearKeyboardInput();
+    TickKeys tick;
+    tick.Events[tick.Count++] = {k.Key, false};
+    tick.Events[tick.Count++] = {k.Key, true};
+    SendKeys(tick, true);
+    const DWORD extended = k.Extended ? KEYEVENTF_EXTENDEDKEY : 0;
+    EXPECT_EQ(host::KeyboardInput(),
+              (std::vector<host::KeyEvent>{{k.Key, k.ScanCode, extended, 0},
+                                           {k.Key, k.ScanCode, extended | KEYEVENTF_KEYUP, 0}}))
+        << "key " << int{k.Key};
+    host::ClearKeyboardInput();
+    SendKeys(tick, false);
+    EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{KeyDown(k.Key), KeyUp(k.Key)}))
+        << "without scan codes: 0 and no extended flag, key " << int{k.Key};
+  }
+}
+
+TEST(KeyNames, EveryNameIsFoundAndEveryKeyHasOneName) {
+  for (int i = 0; i < KeyNameCount(); ++i) {
+    const KeyName& key = KeyNames()[i];
+    EXPECT_EQ(FindKeyName(key.Name), &key) << key.Name;
+    EXPECT_EQ(FindVirtualKey(key.VirtualKey), &key) << key.Name;
+  }
+  EXPECT_EQ(KeyNameCount(), 26 + 10 + 4 + 4 + 1);
+  EXPECT_EQ(FindKeyName("SPACE"), FindKeyName("space"));
+  EXPECT_EQ(FindKeyName("f1"), nullptr);
+}
+
+}  // namespace
