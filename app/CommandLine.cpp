@@ -11,13 +11,16 @@ std::string Usage() {
 }
 
 std::string Help() {
+  constexpr OptionHelp kWindowsOnly[] = {
+      {"--scan-codes",
+       "every key event also carries the key's scan code, for games that read the keyboard by "
+       "scan code (DirectInput, raw input)"},
+      {"--help", "show this and exit"},
+  };
   return Usage() +
          "\n\nTilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds "
          "the arrow keys down while the machine is tilted, in whichever window has the focus.\n\n" +
-         kSteeringHelp +
-         "  --scan-codes     every key event also carries the key's scan code, for games that\n"
-         "                   read the keyboard by scan code (DirectInput, raw input)\n"
-         "  --help           show this and exit\n";
+         HelpLines(kSteeringHelp) + HelpLines(kWindowsOnly);
 }
 
 }  // namespace

@@ -26,3 +26,14 @@ for v in range(3):
               f"{tick['allocs/tick']:g} |")
 decision = results["BM_Decision"]
 print(f"\nThe decision alone: {decision['real_time']:.1f} ns")
+
+print("\n--pulse beside the tick without it that sends the same events (the tilt set each tick in")
+print("both):\n")
+print("| pose | events a tick | --pulse ns | without ns | ratio | allocs/tick |")
+print("|---|---|---|---|---|---|")
+for pose, name, events in [(0, "full tilt", "2"), (1, "half of full tilt", "2 and 4 in turn"),
+                           (2, "level", "4")]:
+    pulse = results[f"BM_PulseTick/pose:{pose}"]
+    same = results[f"BM_TickSameEvents/pose:{pose}"]
+    print(f"| {name} | {events} | {pulse['real_time']:.1f} | {same['real_time']:.1f} | "
+          f"{pulse['real_time'] / same['real_time']:.2f} | {pulse['allocs/tick']:g} |")

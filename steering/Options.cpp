@@ -1,6 +1,8 @@
 #include "steering/Options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "steering/KeyNames.h"
 
@@ -75,16 +77,60 @@ KeySet Keys(const std::string& value) {
 const char kSteeringUsage[] =
     "[--keys arrows|wasd|L,R,U,D] [--dead-zone N] [--pulse [--full-tilt M]] [--scan-codes]";
 
-const char kSteeringHelp[] =
-    "  --keys SET       the keys to press: arrows (the default), wasd, or four key names\n"
-    "                   for left, right, up and down, e.g. a,d,w,s; names: a to z, 0 to 9,\n"
-    "                   left, right, up, down, kp4, kp6, kp8, kp2 (the numeric keypad), space\n"
-    "  --dead-zone N    hold a key only beyond N counts of tilt (default 20; a count is a\n"
-    "                   quarter of a degree on convertibles' and tablets' sensors)\n"
-    "  --pulse          proportional steering: beyond the dead zone the key is down on a\n"
-    "                   share of the ticks that grows with the tilt, and released between\n"
-    "  --full-tilt M    with --pulse, the tilt at which the key is down on every tick\n"
-    "                   (default 4 times the dead zone)\n";
+namespace {
+
+constexpr OptionHelp kHelp[] = {
+    {"--keys SET",
+     "the keys to press: arrows (the default), wasd, or four key names for left, right, up and "
+     "down, e.g. a,d,w,s; names: a to z, 0 to 9, left, right, up, down, kp4, kp6, kp8, kp2 (the "
+     "numeric keypad), space"},
+    {"--dead-zone N",
+     "hold a key only beyond N counts of tilt (default 20; a count is a quarter of a degree on "
+     "convertibles' and tablets' sensors)"},
+    {"--pulse",
+     "proportional steering: beyond the dead zone the key is down on a share of the ticks that "
+     "grows with the tilt, and released between"},
+    {"--full-tilt M",
+     "with --pulse, the tilt at which the key is down on every tick (default 4 times the dead "
+     "zone)"},
+};
+
+}  // namespace
+
+const std::span<const OptionHelp> kSteeringHelp(kHelp);
+
+std::string HelpColumns(std::span<const OptionHelp> options, std::size_t column,
+                        std::size_t width) {
+  std::string help;
+  for (const OptionHelp& option : options) {
+    std::string line = std::string("  ") + option.Option;
+    std::string_view text = option.Text;
+    while (!text.empty()) {
+      line.append(line.size() < column ? column - line.size() : 1, ' ');
+      std::size_t fits = width > line.size() ? width - line.size() : 1;
+      if (text.size() > fits) {
+        const std::size_t space = text.rfind(' ', fits);
+        fits = space != std::string_view::npos && space > 0 ? space : text.find(' ');
+      }
+      line += text.substr(0, fits);
+      text.remove_prefix(std::min(text.size(), fits));
+      while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+      }
+      help += line + "\n";
+      line.clear();
+    }
+  }
+  return help;
+}
+
+std::string HelpLines(std::span<const OptionHelp> options) {
+  std::string help;
+  for (const OptionHelp& option : options) {
+    help += std::string(option.Option) + ": " + option.Text + "\n";
+  }
+  return help;
+}
 
 bool ApplySteeringOption(const std::vector<std::string>& args, std::size_t& at,
                          SteeringOptions& options) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct KeySet {
   BYTE Right = VK_RIGHT;
   BYTE Up = VK_UP;
   BYTE Down = VK_DOWN;
+
+  bool operator==(const KeySet&) const = default;
 };
 
 struct SteeringOptions {
@@ -46,4 +49,15 @@ void CheckSteeringOptions(const SteeringOptions& options);
 
 // The steering options' usage and help, shared by both programs' own.
 extern const char kSteeringUsage[];
-extern const char kSteeringHelp[];
+
+struct OptionHelp {
+  const char* Option;
+  const char* Text;
+};
+extern const std::span<const OptionHelp> kSteeringHelp;
+
+// For a terminal: each option indented by two, its text from `column` on, wrapped at `width`.
+std::string HelpColumns(std::span<const OptionHelp> options, std::size_t column, std::size_t width);
+
+// For a message box, which wraps lines itself: a line each, "option: text".
+std::string HelpLines(std::span<const OptionHelp> options);

@@ -22,34 +22,50 @@ void DecideAxis(std::int32_t tilt, std::int32_t deadZone, BYTE positiveKey, BYTE
   }
 }
 
+// Each event with its key's scan code, and the extended flag where the key has the prefix.
+void SendWithScanCodes(const TickKeys& keys) {
+  for (const ArrowKeyEvent& event : keys) {
+    BYTE scanCode = 0;
+    DWORD flags = event.KeyUp ? KEYEVENTF_KEYUP : 0;
+    if (const KeyName* key = FindVirtualKey(event.VirtualKey)) {
+      scanCode = key->ScanCode;
+      flags |= key->Extended ? KEYEVENTF_EXTENDEDKEY : 0;
+    }
+    keybd_event(event.VirtualKey, scanCode, flags, 0);
+  }
+}
+
 Steering programSteering;
 
 }  // namespace
 
+// A positive horizontal value presses Left, not Right; a positive vertical value presses Up.
+TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
+  TickKeys keys;
+  DecideAxis(HorizontalTilt, SteeringOptions::kDeadZone, VK_LEFT, VK_RIGHT, keys);
+  DecideAxis(VerticalTilt, SteeringOptions::kDeadZone, VK_UP, VK_DOWN, keys);
+  return keys;
+}
+
 TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt,
                     const SteeringOptions& options) {
   TickKeys keys;
-  // A positive horizontal value presses Left, not Right; a positive vertical value presses Up.
   DecideAxis(HorizontalTilt, options.DeadZone, options.Keys.Left, options.Keys.Right, keys);
   DecideAxis(VerticalTilt, options.DeadZone, options.Keys.Up, options.Keys.Down, keys);
   return keys;
 }
 
 void SendKeys(const TickKeys& keys, bool scanCodes) {
+  if (scanCodes) {
+    SendWithScanCodes(keys);
+    return;
+  }
   for (const ArrowKeyEvent& event : keys) {
-    BYTE scanCode = 0;
-    DWORD flags = event.KeyUp ? KEYEVENTF_KEYUP : 0;
-    if (scanCodes) {
-      if (const KeyName* key = FindVirtualKey(event.VirtualKey)) {
-        scanCode = key->ScanCode;
-        flags |= key->Extended ? KEYEVENTF_EXTENDEDKEY : 0;
-      }
-    }
-    keybd_event(event.VirtualKey, scanCode, flags, 0);
+    keybd_event(event.VirtualKey, 0, event.KeyUp ? KEYEVENTF_KEYUP : 0, 0);
   }
 }
 
-TickKeys Steering::Decide(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
+TickKeys Steering::DecideTuned(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
   if (!options_.Pulse) {
     return DecideKeys(HorizontalTilt, VerticalTilt, options_);
   }
@@ -66,7 +82,7 @@ void Steering::PulseAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, 
   bool down = false;
   if (side != 0) {
     const std::int64_t magnitude = side > 0 ? std::int64_t{tilt} : -std::int64_t{tilt};
-    const std::int64_t full = options_.PulseFullTilt();
+    const std::int64_t full = fullTilt_;
     if (magnitude >= full) {
       down = true;
     } else {
@@ -98,9 +114,9 @@ Steering& ProgramSteering() {
   return programSteering;
 }
 
-void SteeringTick(Accelerometer& TiltSensor) {
+// The tick runs twenty times a second: its decision and its sends are inlined into it.
+[[gnu::flatten]] void SteeringTick(Accelerometer& TiltSensor) {
   TiltSensor.Update();
-  Steering& steering = ProgramSteering();
-  SendKeys(steering.Decide(TiltSensor.HorizontalTilt, TiltSensor.VerticalTilt),
-           steering.Options().ScanCodes);
+  SendKeys(programSteering.Decide(TiltSensor.HorizontalTilt, TiltSensor.VerticalTilt),
+           programSteering.Options().ScanCodes);
 }

@@ -28,9 +28,11 @@ struct TickKeys {
   const ArrowKeyEvent* end() const { return Events.data() + Count; }
 };
 
-// The decision alone, held keys without pulses: what one tick sends for these tilt values.
+// The decision alone, held keys without pulses: what one tick sends for these tilt values,
+// with no option or with these.
+TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt);
 TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt,
-                    const SteeringOptions& options = {});
+                    const SteeringOptions& options);
 
 // Hands the events to the system's keyboard input, in order: keybd_event(key, 0, flags, 0),
 // or with `scanCodes` the key's scan code and, for keys with the extended prefix,
@@ -47,13 +49,22 @@ void SendKeys(const TickKeys& keys, bool scanCodes = false);
 // never down together.
 class Steering {
  public:
-  explicit Steering(const SteeringOptions& options = {}) : options_(options) {}
+  explicit Steering(const SteeringOptions& options = {})
+      : options_(options),
+        untuned_(!options.Pulse && options.DeadZone == SteeringOptions::kDeadZone &&
+                 options.Keys == KeySet{}),
+        fullTilt_(options.PulseFullTilt()) {}
 
   const SteeringOptions& Options() const { return options_; }
 
-  TickKeys Decide(std::int32_t HorizontalTilt, std::int32_t VerticalTilt);
+  TickKeys Decide(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
+    return untuned_ ? DecideKeys(HorizontalTilt, VerticalTilt)
+                    : DecideTuned(HorizontalTilt, VerticalTilt);
+  }
 
  private:
+  TickKeys DecideTuned(std::int32_t HorizontalTilt, std::int32_t VerticalTilt);
+
   struct Axis {
     int Side = 0;  // the side of the last tick beyond the dead zone: 1, -1 or 0
     int Held = 0;  // the side whose key the last tick pressed, or 0
@@ -64,6 +75,8 @@ class Steering {
                  TickKeys& keys) const;
 
   SteeringOptions options_;
+  bool untuned_;  // the arrows beyond ±20, as with no option
+  std::int64_t fullTilt_;
   Axis horizontal_;
   Axis vertical_;
 };

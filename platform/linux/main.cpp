@@ -25,9 +25,10 @@ const std::string kHelp =
         "arrow keys down while the machine is tilted, in whichever window has the focus. The\n"
         "position at start is level.\n"
         "\n") +
-    kSteeringHelp +
-    "  --scan-codes     accepted, and changes nothing here: uinput and XTest always carry the\n"
-    "                   keys' codes (it makes the Windows program send scan codes)\n"
+    HelpColumns(kSteeringHelp, 29, 92) +
+    "  --scan-codes               accepted, and changes nothing here: uinput and XTest always\n"
+    "                             carry the keys' codes (it makes the Windows program send scan\n"
+    "                             codes)\n"
     "  --sensor hdaps|iio|FOLDER  steer with the hdaps sensor, the IIO accelerometer, or the\n"
     "                             IIO device in FOLDER (e.g. /sys/bus/iio/devices/iio:device3);\n"
     "                             by default hdaps if there is one, else the IIO\n"

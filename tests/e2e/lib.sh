@@ -41,27 +41,35 @@ tilt() { "$E2E_SOURCE/tools/tilt" "$@"; }
 TILTKEYS_PID=
 REQUESTS_START=0
 
-# Starts tiltkeys.exe and waits for its window; REQUESTS_START marks where its requests begin.
-start_tiltkeys() {
+# Starts tiltkeys.exe with the arguments given, without waiting; REQUESTS_START marks where
+# its requests begin.
+launch_tiltkeys() {
   touch "$REQUESTS"
   REQUESTS_START=$(wc -l <"$REQUESTS")
-  wine "$EXE" >>"$WINE_LOG" 2>&1 &
+  wine "$EXE" "$@" >>"$WINE_LOG" 2>&1 &
   TILTKEYS_PID=$!
+}
+
+# Starts tiltkeys.exe with the arguments given and waits for its window.
+start_tiltkeys() {
+  launch_tiltkeys "$@"
   wctl wait "$TITLE" 30 || fail "the window did not appear"
 }
 
-# Waits for tiltkeys.exe to end; fails unless it ends within the time with status 0.
-expect_exit_0() {
-  local waited=0
+# Waits for tiltkeys.exe to end; fails unless it ends within the time with that status.
+expect_exit() {
+  local expected=$1 what=$2 waited=0
   while kill -0 "$TILTKEYS_PID" 2>/dev/null; do
-    ((waited++ < 100)) || fail "$1: still running after 10 s"
+    ((waited++ < 100)) || fail "$what: still running after 10 s"
     sleep 0.1
   done
   local status=0
   wait "$TILTKEYS_PID" || status=$?
-  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  [ "$status" -eq "$expected" ] || fail "$what: exit status $status, not $expected"
   TILTKEYS_PID=
 }
+
+expect_exit_0() { expect_exit 0 "$1"; }
 
 stop_tiltkeys() {
   if [ -n "$TILTKEYS_PID" ]; then
