@@ -17,7 +17,7 @@ namespace {
 
 const std::string kUsage = std::string("usage: tiltkeys ") + kSteeringUsage +
                            " [--sensor hdaps|iio|FOLDER] [--invert-x] [--invert-y] "
-                           "[--list-sensors] [--help] [--version]";
+                           "[--mount-matrix MATRIX] [--list-sensors] [--help] [--version]";
 
 const std::string kHelp =
     std::string(
@@ -35,6 +35,10 @@ const std::string kHelp =
     "                             accelerometer in the base rather than the display's\n"
     "  --invert-x                 swap Left and Right\n"
     "  --invert-y                 swap Up and Down\n"
+    "  --mount-matrix MATRIX      the IIO accelerometer's mount matrix, for a machine that no\n"
+    "                             database lists: \"a, b, c; d, e, f; g, h, i\", row by row,\n"
+    "                             the device's X (right), Y (top) and Z (out of the screen)\n"
+    "                             from the chip's; it wins over udev's and the kernel's\n"
     "  --list-sensors             print the accelerometers found, the one used and why,\n"
     "                             their tilt, and the route for keys; then exit\n"
     "  --help                     print this help and exit\n"
@@ -43,7 +47,7 @@ const std::string kHelp =
     "Environment:\n"
     "  TILTKEYS_SENSOR      as --sensor (the option wins)\n"
     "  TILTKEYS_HDAPS_ROOT  the hdaps sensor's folder (default /sys/devices/platform/hdaps)\n"
-    "  TILTKEYS_IIO_ROOT    the folder of IIO devices (default /sys/bus/iio/devices)\n"
+
     "  TILTKEYS_INPUT       uinput or xtest: send keys by that route only (default: uinput,\n"
     "                       else XTest)\n"
     "  GDK_GL               left as it is if set; else tiltkeys sets it to disable, as it\n"
@@ -92,6 +96,21 @@ int main(int argc, char** argv) {
       options.Sensor = args[i];
     } else if (argument.rfind("--sensor=", 0) == 0) {
       options.Sensor = argument.substr(9);
+    } else if (argument == "--mount-matrix" || argument.rfind("--mount-matrix=", 0) == 0) {
+      std::string text;
+      if (argument != "--mount-matrix") {
+        text = argument.substr(15);
+      } else if (++i == args.size()) {
+        return Usage("--mount-matrix needs a matrix, \"a, b, c; d, e, f; g, h, i\"");
+      } else {
+        text = args[i];
+      }
+      linuxos::Matrix matrix{};
+      if (!linuxos::ParseMountMatrix(text, matrix)) {
+        return Usage("--mount-matrix '" + text +
+                     "' is not a 3 × 3 matrix, \"a, b, c; d, e, f; g, h, i\"");
+      }
+      options.MountMatrix = matrix;
     } else if (argument == "--invert-x") {
       options.Invert.Horizontal = true;
     } else if (argument == "--invert-y") {

@@ -44,7 +44,7 @@ class GtkProgram : public ::testing::Test {
     std::ofstream(fs::path(root) / "calibrate") << "(500,500)\n";
     std::ofstream(fs::path(root) / "position") << "(500,500)\n";
     setenv("TILTKEYS_HDAPS_ROOT", root.c_str(), 1);
-    setenv("TILTKEYS_IIO_ROOT", (root + "/no-iio").c_str(), 1);
+
     setenv("TILTKEYS_INPUT", "none", 1);  // keys are another test's business
     delete Application;
     Application = new TApplication(nullptr);

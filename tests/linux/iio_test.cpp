@@ -1,16 +1,21 @@
-// IIO accelerometers against fake sysfs trees shaped like the real drivers' folders: which
-// sensor is chosen, rest at start, named poses through the decision to the keys, inversion,
-// failing reads, malformed attributes and --list-sensors.
+// IIO accelerometers on umockdev testbeds, with attributes and udev properties as the kernel
+// and systemd's hardware database give them: which sensor is chosen, the mount matrix and its
+// sources, rest at start, named poses through the decision to the keys, inversion, failing
+// and busy reads, sensors that come and go, and --list-sensors. Runs under umockdev-wrapper.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <umockdev.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,8 +28,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using linuxos::KeyState;
+using linuxos::Matrix;
 
 constexpr double kG = 9.80665;
 constexpr double kPi = 3.14159265358979323846;
@@ -44,81 +49,133 @@ Vector3 Pose(const std::string& name, double degrees = 10) {
   return {0, 0, -kG};  // level
 }
 
-class IioTree : public ::testing::Test {
+const struct {
+  const char* Pose;
+  std::set<int> Keys;
+} kPoses[] = {
+    {"left edge down", {KEY_LEFT}},
+    {"right edge down", {KEY_RIGHT}},
+    {"far edge down", {KEY_UP}},
+    {"near edge down", {KEY_DOWN}},
+    {"level", {}},
+};
+
+// The proper rotation that agrees with a mount matrix's X and Y rows: its Z row is their cross
+// product, as a right-handed chip's is.
+Matrix Proper(const Matrix& m) {
+  return {m[0],
+          m[1],
+          m[2],
+          m[3],
+          m[4],
+          m[5],
+          m[1] * m[5] - m[2] * m[4],
+          m[2] * m[3] - m[0] * m[5],
+          m[0] * m[4] - m[1] * m[3]};
+}
+
+class Recorder : public linuxos::KeyOutput {
+ public:
+  explicit Recorder(std::set<int>& down) : down_(down) {}
+  void Send(int keyCode, KeyState::Value value) override {
+    if (value == KeyState::kRelease) {
+      down_.erase(keyCode);
+    } else {
+      down_.insert(keyCode);
+    }
+  }
+
+ private:
+  std::set<int>& down_;
+};
+
+class IioBed : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/iio-XXXXXX";
-    root = mkdtemp(pattern);
-    setenv("TILTKEYS_IIO_ROOT", root.c_str(), 1);
-    setenv("TILTKEYS_HDAPS_ROOT", (root + "/no-hdaps").c_str(), 1);
+    bed = umockdev_testbed_new();
+    ASSERT_TRUE(umockdev_in_mock_environment()) << "run the tests under umockdev-wrapper";
+    root = umockdev_testbed_get_root_dir(bed);
+    setenv("TILTKEYS_HDAPS_ROOT", "/nonexistent/hdaps", 1);
     linuxos::ChosenSensorOptions() = {};
     linuxos::UseKeyOutput(std::make_unique<Recorder>(keys));
   }
   void TearDown() override {
     linuxos::UseKeyOutput(nullptr);
     linuxos::ChosenSensorOptions() = {};
-    fs::remove_all(root);
+    linuxos::IioSensor::UseReadAt(nullptr);
+    g_object_unref(bed);
   }
 
-  class Recorder : public linuxos::KeyOutput {
-   public:
-    explicit Recorder(std::set<int>& down) : down_(down) {}
-    void Send(int keyCode, KeyState::Value value) override {
-      if (value == KeyState::kRelease) {
-        down_.erase(keyCode);
-      } else {
-        down_.insert(keyCode);
-      }
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+  // A device of the iio subsystem with these attributes and udev properties; its folder.
+  std::string AddDevice(const std::string& name, Pairs attributes, Pairs properties) {
+    std::vector<gchar*> a;
+    for (auto& [key, value] : attributes) {
+      a.push_back(key.data());
+      a.push_back(value.data());
     }
+    a.push_back(nullptr);
+    std::vector<gchar*> p;
+    for (auto& [key, value] : properties) {
+      p.push_back(key.data());
+      p.push_back(value.data());
+    }
+    p.push_back(nullptr);
+    gchar* path =
+        umockdev_testbed_add_devicev(bed, "iio", name.c_str(), nullptr, a.data(), p.data());
+    const std::string folder = path;
+    g_free(path);
+    return folder;
+  }
 
-   private:
-    std::set<int>& down_;
-  };
-
-  void Write(const std::string& device, const std::string& file, const std::string& text) {
-    fs::create_directories(fs::path(root) / device);
-    std::ofstream(fs::path(root) / device / file) << text << "\n";
+  // An accelerometer, lying level: its chip's scale per axis and the mount matrix that it
+  // stands for.
+  std::string Add(const std::string& name, Pairs attributes, const Pairs& properties = {},
+                  const std::array<double, 3>& scale = {0.009806, 0.009806, 0.009806},
+                  const Matrix& matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1}) {
+    for (const char* axis : {"x", "y", "z"}) {
+      attributes.emplace_back(std::string("in_accel_") + axis + "_raw", "0");
+    }
+    const std::string folder = AddDevice(name, attributes, properties);
+    scales[folder] = scale;
+    matrices[folder] = Proper(matrix);
+    Hold(folder, Pose("level"));
+    return folder;
   }
 
   // A HID sensor hub's accelerometer (accel_3d): one shared scale and offset, no matrix.
-  void HidHub(const std::string& device, const std::string& label = "") {
-    Write(device, "name", "accel_3d");
-    Write(device, "in_accel_scale", "0.009806");
-    Write(device, "in_accel_offset", "0");
-    if (!label.empty())
-      Write(device, "label", label);
-    scale[device] = {0.009806, 0.009806, 0.009806};
-    matrix.erase(device);
-    Hold(device, Pose("level"));
-  }
-
-  // An i2c accelerometer (kxcjk1013): a scale per channel and a mount matrix that swaps X and
-  // Y and turns Z over, as the ABI's example does.
-  void I2cChip(const std::string& device) {
-    Write(device, "name", "kxcjk1013");
-    Write(device, "in_accel_x_scale", "0.019163");
-    Write(device, "in_accel_y_scale", "0.019163");
-    Write(device, "in_accel_z_scale", "0.009581");
-    Write(device, "in_accel_mount_matrix", "0, 1, 0; 1, 0, 0; 0, 0, -1");
-    scale[device] = {0.019163, 0.019163, 0.009581};
-    matrix[device] = {0, 1, 0, 1, 0, 0, 0, 0, -1};
-    Hold(device, Pose("level"));
-  }
-
-  // Writes the raw counts that read as `device_frame`: through the inverse (the transpose) of
-  // the mount matrix, and the scale.
-  void Hold(const std::string& device, const Vector3& pose) {
-    std::array<double, 3> chip{pose.X, pose.Y, pose.Z};
-    if (auto m = matrix.find(device); m != matrix.end()) {
-      const auto& a = m->second;
-      chip = {a[0] * pose.X + a[3] * pose.Y + a[6] * pose.Z,
-              a[1] * pose.X + a[4] * pose.Y + a[7] * pose.Z,
-              a[2] * pose.X + a[5] * pose.Y + a[8] * pose.Z};
+  std::string HidHub(const std::string& name, const std::string& label = "",
+                     const Pairs& properties = {}) {
+    Pairs attributes = {
+        {"name", "accel_3d"}, {"in_accel_scale", "0.009806"}, {"in_accel_offset", "0"}};
+    if (!label.empty()) {
+      attributes.emplace_back("label", label);
     }
+    return Add(name, attributes, properties);
+  }
+
+  void Remove(const std::string& folder) {
+    umockdev_testbed_uevent(bed, folder.c_str(), "remove");
+    umockdev_testbed_remove_device(bed, folder.c_str());
+  }
+
+  // Rewrites a file of the device in place, as sysfs changes under a reader that keeps it open.
+  void Write(const std::string& folder, const std::string& file, const std::string& text) {
+    std::ofstream(root + folder + "/" + file) << text << "\n";
+  }
+
+  // Writes the raw counts that a real chip would give in `pose`: through the inverse (the
+  // transpose) of the proper rotation that its mount matrix stands for, and its scale.
+  void Hold(const std::string& folder, const Vector3& pose) {
+    const Matrix& r = matrices[folder];
+    const double chip[] = {r[0] * pose.X + r[3] * pose.Y + r[6] * pose.Z,
+                           r[1] * pose.X + r[4] * pose.Y + r[7] * pose.Z,
+                           r[2] * pose.X + r[5] * pose.Y + r[8] * pose.Z};
     const char* axes[] = {"x", "y", "z"};
     for (int i = 0; i < 3; ++i) {
-      Write(device, std::string("in_accel_") + axes[i] + "_raw",
-            std::to_string(std::lround(chip[i] / scale[device][i])));
+      Write(folder, std::string("in_accel_") + axes[i] + "_raw",
+            std::to_string(std::lround(chip[i] / scales[folder][i])));
     }
   }
 
@@ -128,10 +185,27 @@ class IioTree : public ::testing::Test {
     return keys;
   }
 
+  std::set<int> Tick(TiltSource& source) {
+    source.Update(vertical, horizontal);
+    SendKeys(DecideKeys(horizontal, vertical));
+    linuxos::FlushKeys();
+    return keys;
+  }
+
+  // Waits for udev's news to reach the sensor's monitor, then lets it choose again.
+  static void Deliver(linuxos::HotplugAccelerometer& sensor) {
+    pollfd ready{sensor.HotplugFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 2000), 1) << "no news from udev";
+    sensor.OnHotplug();
+  }
+
+  UMockdevTestbed* bed = nullptr;
   std::string root;
   std::set<int> keys;
-  std::map<std::string, std::array<double, 3>> scale;
-  std::map<std::string, std::array<double, 9>> matrix;
+  std::int32_t vertical = 0;
+  std::int32_t horizontal = 0;
+  std::map<std::string, std::array<double, 3>> scales;
+  std::map<std::string, Matrix> matrices;
 };
 
 TEST(GravityTiltMath, QuarterDegreeCountsFromTheRestPoint) {
@@ -152,102 +226,214 @@ TEST(GravityTiltMath, QuarterDegreeCountsFromTheRestPoint) {
   EXPECT_EQ(tilt.Horizontal(), 360) << "a bad reading changes nothing";
 }
 
-TEST_F(IioTree, PosesHoldTheirKeysWithAndWithoutAMountMatrix) {
-  const struct {
-    const char* Pose;
-    std::set<int> Keys;
-  } cases[] = {
-      {"left edge down", {KEY_LEFT}},
-      {"right edge down", {KEY_RIGHT}},
-      {"far edge down", {KEY_UP}},
-      {"near edge down", {KEY_DOWN}},
-      {"level", {}},
-  };
-  for (bool withMatrix : {false, true}) {
-    fs::remove_all(fs::path(root) / "iio:device0");
-    withMatrix ? I2cChip("iio:device0") : HidHub("iio:device0");
-    Accelerometer sensor;
-    EXPECT_EQ(Tick(sensor), std::set<int>{}) << "level at start";
-    for (const auto& c : cases) {
-      Hold("iio:device0", Pose(c.Pose));
-      EXPECT_EQ(Tick(sensor), c.Keys) << c.Pose << (withMatrix ? ", mount matrix" : "");
-      Hold("iio:device0", Pose("level"));  // from one side straight to the other holds both
-      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "back from " << c.Pose;
+// Every distinct ACCEL_MOUNT_MATRIX of systemd's hwdb.d/60-sensor.hwdb as Debian 12's udev
+// package ships it, spelled as written there: 26 spellings of 23 matrices, reflections and the
+// two singular ones among them.
+const char* const kHwdbMatrices[] = {
+    "0, -1, 0; -1, 0, 0; 0, 0, 1",  "1, 0, 0; 0, -1, 0; 0, 0, 1",   "0, 1, 0; 1, 0, 0; 0, 0, 1",
+    "-1, 0, 0; 0, 1, 0; 0, 0, 1",   "0, 1, 0; -1, 0, 0; 0, 0, 1",   "-1, 0, 0; 0, 1, 0; 0, 0, -1",
+    "0, -1, 0; 1, 0, 0; 0, 0, 1",   "-1, 0, 0; 0, -1, 0; 0, 0, 1",  "-1, 0, 0; 0, -1, 0; 0, 0, -1",
+    "-0, -1, 0; 0, 0, -1; 1, 0, 0", "0, -1, 0; -1, 0, 0; 0, 0, -1", "0, 1, 0; -1, 0, 0; 0, 0, -1",
+    "1, 0, 0; 0, -1, 0; 0, 0, -1",  "0, -1, 0; 1, 0, 0; 0, 0, -1",  "1, 0, 0; 0, 1, 0; 0, 0, 1",
+    "1, 0, 0; 0, 1, 0; 0, 0, -1",   "1, 0, 0; 0, -1, 0; 1, 0, 0",   "0,1,0;-1,0,0;-1,0,0",
+    "0, 1, 0; 1, 0, 0; 0, 0, -1",   "0, 1, 0; 0, 0, -1; -1, 0, 0",  "0, 0, -1; 1, 0, 0; 0, -1, 0",
+    "0, -1, 0;1, 0, 0;0, 0, 1",     "0, -1, 0; 1, 0, 0; 0, 0, -1 ", "-1, 0, 0; 0,-1, 0; 0, 0, 1",
+    "-1, 0, 0; 0, 0, -1; 0, -1, 0", "-0, -1, 0; 0, 0, 1; -1, 0, 0",
+};
+
+TEST_F(IioBed, EveryHardwareDatabaseMatrixSteersThePosesTheWayTheyAreNamed) {
+  for (const char* written : kHwdbMatrices) {
+    SCOPED_TRACE(written);
+    Matrix matrix{};
+    ASSERT_TRUE(linuxos::ParseMountMatrix(written, matrix));
+    const std::string folder =
+        Add("iio:device0", {{"name", "accel_3d"}, {"in_accel_scale", "0.009806"}},
+            {{"ACCEL_MOUNT_MATRIX", written}}, {0.009806, 0.009806, 0.009806}, matrix);
+    {
+      Accelerometer sensor;
+      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "level at start";
+      for (const auto& pose : kPoses) {
+        Hold(folder, Pose(pose.Pose));
+        EXPECT_EQ(Tick(sensor), pose.Keys) << pose.Pose;
+        Hold(folder, Pose("level"));
+        EXPECT_EQ(Tick(sensor), std::set<int>{}) << "back from " << pose.Pose;
+      }
     }
+    Remove(folder);
   }
 }
 
-TEST_F(IioTree, TheFirstReadingIsLevel) {
-  HidHub("iio:device0");
-  Hold("iio:device0", Pose("near edge down", 30));  // a tablet held up at 30°
-  Accelerometer sensor;
-  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "held at an angle, it starts level";
-  Hold("iio:device0", Pose("near edge down", 32));
-  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "2° from rest: in the dead zone";
-  Hold("iio:device0", Pose("near edge down", 40));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});
-  Hold("iio:device0", Pose("near edge down", 30));
-  EXPECT_EQ(Tick(sensor), std::set<int>{});
-  Hold("iio:device0", Pose("level"));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP}) << "flat is 30° far edge down from there";
+TEST_F(IioBed, TheMountMatrixFirstFoundWins) {
+  const std::string user = "1, 0, 0; 0, 1, 0; 0, 0, 1";
+  const std::string udev = "0, 1, 0; 1, 0, 0; 0, 0, 1";
+  const std::string accel = "-1, 0, 0; 0, 1, 0; 0, 0, 1";
+  const std::string in = "1, 0, 0; 0, -1, 0; 0, 0, 1";
+  const std::string plain = "0, -1, 0; 1, 0, 0; 0, 0, 1";
+  const struct {
+    bool User, Udev, Accel, In, Plain;
+    const char* Source;
+    const std::string* Rows;
+  } cases[] = {
+      {true, true, true, true, true, "--mount-matrix", &user},
+      {false, true, true, true, true, "udev's ACCEL_MOUNT_MATRIX", &udev},
+      {false, false, true, true, true, "in_accel_mount_matrix", &accel},
+      {false, false, false, true, true, "in_mount_matrix", &in},
+      {false, false, false, false, true, "mount_matrix", &plain},
+      {false, false, false, false, false, "none", &user},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Source);
+    Pairs attributes = {{"name", "bmc150_accel"}, {"in_accel_scale", "0.0098"}};
+    if (c.Accel)
+      attributes.emplace_back("in_accel_mount_matrix", accel);
+    if (c.In)
+      attributes.emplace_back("in_mount_matrix", in);
+    if (c.Plain)
+      attributes.emplace_back("mount_matrix", plain);
+    const std::string folder =
+        Add("iio:device0", attributes, c.Udev ? Pairs{{"ACCEL_MOUNT_MATRIX", udev}} : Pairs{});
+    std::optional<Matrix> given;
+    if (c.User) {
+      given.emplace();
+      ASSERT_TRUE(linuxos::ParseMountMatrix("1,0,0;0,1,0;0,0,1", *given));
+    }
+    const linuxos::MountMatrix found = linuxos::FindMountMatrix(folder, given);
+    EXPECT_EQ(found.Source, c.Source);
+    Matrix expected{};
+    ASSERT_TRUE(linuxos::ParseMountMatrix(*c.Rows, expected));
+    EXPECT_EQ(found.Rows, expected);
+    EXPECT_EQ(found.Passed, "");
+    Remove(folder);
+  }
 }
 
-TEST_F(IioTree, InvertFlipsEachAxis) {
-  HidHub("iio:device0");
+TEST_F(IioBed, AnI2cChipsInMountMatrixAndAMalformedUdevPropertyPassedOverWithALine) {
+  // bmc150 declares its matrix shared by direction: in_mount_matrix. It swaps X and Y here.
+  const Matrix swapped{0, 1, 0, 1, 0, 0, 0, 0, -1};
+  for (bool malformed : {false, true}) {
+    SCOPED_TRACE(malformed ? "malformed udev property" : "in_mount_matrix alone");
+    const std::string folder =
+        Add("iio:device0",
+            {{"name", "bmc150_accel"},
+             {"in_accel_x_scale", "0.009582"},
+             {"in_accel_y_scale", "0.009582"},
+             {"in_accel_z_scale", "0.009582"},
+             {"in_mount_matrix", "0, 1, 0; 1, 0, 0; 0, 0, -1"}},
+            malformed ? Pairs{{"ACCEL_MOUNT_MATRIX", "0, 1, 0; 1, 0, 0"}} : Pairs{},
+            {0.009582, 0.009582, 0.009582}, swapped);
+    ::testing::internal::CaptureStderr();
+    {
+      Accelerometer sensor;
+      EXPECT_EQ(Tick(sensor), std::set<int>{});
+      for (const auto& pose : kPoses) {
+        Hold(folder, Pose(pose.Pose));
+        EXPECT_EQ(Tick(sensor), pose.Keys) << pose.Pose;
+        Hold(folder, Pose("level"));
+        EXPECT_EQ(Tick(sensor), std::set<int>{});
+      }
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (malformed) {
+      EXPECT_EQ(said, "tiltkeys: " + folder +
+                          ": udev's ACCEL_MOUNT_MATRIX is not a 3 × 3 matrix: '0, 1, 0; 1, 0, "
+                          "0'; the mount matrix is from in_mount_matrix\n");
+    } else {
+      EXPECT_EQ(said, "");
+    }
+    Remove(folder);
+  }
+}
+
+TEST_F(IioBed, PosesHoldTheirKeysWithAndWithoutAKernelMountMatrixAndTheFirstReadingIsLevel) {
+  for (bool withMatrix : {false, true}) {
+    SCOPED_TRACE(withMatrix ? "kxcjk1013 with in_accel_mount_matrix" : "accel_3d");
+    const std::string folder =
+        withMatrix ? Add("iio:device0",
+                         {{"name", "kxcjk1013"},
+                          {"in_accel_x_scale", "0.019163"},
+                          {"in_accel_y_scale", "0.019163"},
+                          {"in_accel_z_scale", "0.009581"},
+                          {"in_accel_mount_matrix", "0, 1, 0; 1, 0, 0; 0, 0, -1"}},
+                         {}, {0.019163, 0.019163, 0.009581}, {0, 1, 0, 1, 0, 0, 0, 0, -1})
+                   : HidHub("iio:device0");
+    Hold(folder, Pose("near edge down", 30));  // a tablet held up at 30°
+    {
+      Accelerometer sensor;
+      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "held at an angle, it starts level";
+      Hold(folder, Pose("near edge down", 32));
+      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "2° from rest: in the dead zone";
+      Hold(folder, Pose("near edge down", 40));
+      EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});
+      Hold(folder, Pose("near edge down", 30));
+      EXPECT_EQ(Tick(sensor), std::set<int>{});
+      Hold(folder, Pose("level"));
+      EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP}) << "flat is 30° far edge down from there";
+    }
+    Remove(folder);
+  }
+}
+
+TEST_F(IioBed, InvertFlipsEachAxis) {
+  const std::string folder = HidHub("iio:device0");
   linuxos::ChosenSensorOptions().Invert = {true, false};
   {
     Accelerometer sensor;
     Tick(sensor);
-    Hold("iio:device0", Pose("left edge down"));
+    Hold(folder, Pose("left edge down"));
     EXPECT_EQ(Tick(sensor), std::set<int>{KEY_RIGHT});
-    Hold("iio:device0", Pose("far edge down"));
+    Hold(folder, Pose("far edge down"));
     EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP});
   }
-  Hold("iio:device0", Pose("level"));
+  Hold(folder, Pose("level"));
   linuxos::ChosenSensorOptions().Invert = {false, true};
   Accelerometer sensor;
   Tick(sensor);
-  Hold("iio:device0", Pose("far edge down"));
+  Hold(folder, Pose("far edge down"));
   EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});
 }
 
-TEST_F(IioTree, ChoosesTheBaseOverTheDisplayAndIgnoresOtherDevices) {
-  Write("iio:device0", "name", "als");
-  Write("iio:device0", "in_illuminance_raw", "120");
-  Write("iio:device1", "name", "magn_3d");
-  Write("iio:device1", "in_magn_x_raw", "3");
+TEST_F(IioBed, ChoosesTheBaseOverTheDisplayByTheKernelsWordThenUdevsAndIgnoresOtherDevices) {
+  AddDevice("iio:device0", {{"name", "als"}, {"in_illuminance_raw", "120"}}, {});
+  AddDevice("iio:device1", {{"name", "magn_3d"}, {"in_magn_x_raw", "3"}}, {});
   HidHub("iio:device2", "accel-display");
-  HidHub("iio:device10", "accel-base");
-  const std::vector<linuxos::IioAccelerometer> found = linuxos::FindIioAccelerometers(root);
+  const std::string base = HidHub("iio:device10", "accel-base");
+  std::vector<linuxos::IioAccelerometer> found = linuxos::FindIioAccelerometers();
   ASSERT_EQ(found.size(), 2u) << "only accelerometers";
-  EXPECT_EQ(fs::path(found[0].Folder).filename(), "iio:device2") << "in device order";
+  EXPECT_EQ(found[0].Folder.substr(found[0].Folder.rfind('/') + 1), "iio:device2")
+      << "in device order";
   EXPECT_EQ(found[1].Location, "base");
+  EXPECT_EQ(found[1].LocationSource, "its label");
+  EXPECT_EQ(linuxos::ChooseSensor({}).Folder, base);
+  Remove(base);
 
-  const linuxos::SensorChoice chosen = linuxos::ChooseSensor({});
-  EXPECT_EQ(chosen.Kind, "iio");
-  EXPECT_EQ(fs::path(chosen.Folder).filename(), "iio:device10") << chosen.Why;
-
-  // ChromeOS' older drivers say where with `location`.
-  fs::remove_all(fs::path(root) / "iio:device10");
-  HidHub("iio:device3");
-  Write("iio:device3", "location", "base");
-  Write("iio:device2", "location", "lid");
-  fs::remove(fs::path(root) / "iio:device2" / "label");
-  EXPECT_EQ(fs::path(linuxos::ChooseSensor({}).Folder).filename(), "iio:device3");
+  // ChromeOS' older drivers say where with `location`; udev's database speaks for a
+  // convertible whose kernel says nothing, but not over the kernel.
+  const std::string chromeos =
+      Add("iio:device3",
+          {{"name", "cros-ec-accel"}, {"in_accel_scale", "0.0012"}, {"location", "base"}});
+  EXPECT_EQ(linuxos::ChooseSensor({}).Folder, chromeos);
+  Remove(chromeos);
+  const std::string lid = HidHub("iio:device4", "", {{"ACCEL_LOCATION", "display"}});
+  const std::string unlabelled = HidHub("iio:device5", "", {{"ACCEL_LOCATION", "base"}});
+  found = linuxos::FindIioAccelerometers();
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[2].Location, "base");
+  EXPECT_EQ(found[2].LocationSource, "udev's ACCEL_LOCATION");
+  EXPECT_EQ(linuxos::ChooseSensor({}).Folder, unlabelled) << linuxos::ChooseSensor({}).Why;
+  Remove(unlabelled);
+  const std::string overruled =
+      HidHub("iio:device6", "accel-display", {{"ACCEL_LOCATION", "base"}});
+  EXPECT_NE(linuxos::ChooseSensor({}).Folder, overruled) << "the kernel's label comes first";
 
   // The user's choice wins, by folder or by kind.
-  const std::string display = root + "/iio:device2";
-  EXPECT_EQ(linuxos::ChooseSensor({display, {}}).Folder, display);
-  fs::create_directories(fs::path(root) / "hdaps");
-  std::ofstream(fs::path(root) / "hdaps" / "calibrate") << "(500,500)\n";
-  std::ofstream(fs::path(root) / "hdaps" / "position") << "(500,500)\n";
-  setenv("TILTKEYS_HDAPS_ROOT", (root + "/hdaps").c_str(), 1);
-  EXPECT_EQ(linuxos::ChooseSensor({}).Kind, "hdaps") << "hdaps first, where there is one";
-  EXPECT_EQ(linuxos::ChooseSensor({"iio", {}}).Kind, "iio");
-  EXPECT_EQ(linuxos::ChooseSensor({"hdaps", {}}).Kind, "hdaps");
+  linuxos::SensorOptions pinned;
+  pinned.Sensor = lid;
+  EXPECT_EQ(linuxos::ChooseSensor(pinned).Folder, lid);
+  pinned.Sensor = "iio";
+  EXPECT_EQ(linuxos::ChooseSensor(pinned).Kind, "iio");
 }
 
-// A read that fails as the kernel's does, for the raw files of the test's choice.
+// A read that fails as the kernel's does.
 int failWith = 0;
 ssize_t FailingRead(int fd, void* buffer, size_t size, off_t offset) {
   if (failWith != 0) {
@@ -257,43 +443,59 @@ ssize_t FailingRead(int fd, void* buffer, size_t size, off_t offset) {
   return ::pread(fd, buffer, size, offset);
 }
 
-TEST_F(IioTree, FailedReadsHoldTheLastTiltAndTheDeviceIsReadAgainWhenBack) {
-  HidHub("iio:device0");
-  linuxos::IioSensor sensor(root + "/iio:device0", FailingRead);
+TEST_F(IioBed, ABusySensorHoldsItsKeysSaysSoOnceAndSteersAgainByItself) {
+  const std::string folder = HidHub("iio:device0");
+  linuxos::IioSensor::UseReadAt(FailingRead);
+  Accelerometer sensor;
+  Tick(sensor);
+  Hold(folder, Pose("left edge down"));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_LEFT});
+  ::testing::internal::CaptureStderr();
+  failWith = EBUSY;  // screen rotation claims the accelerometer
+  Hold(folder, Pose("level"));
+  for (int tick = 0; tick < 5; ++tick) {
+    EXPECT_EQ(Tick(sensor), std::set<int>{KEY_LEFT}) << "the last tilt holds, tick " << tick;
+  }
+  failWith = 0;
+  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "steers again on the first good read";
+  Hold(folder, Pose("right edge down"));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_RIGHT});
+  failWith = EBUSY;
+  Tick(sensor);
+  failWith = EIO;
+  Tick(sensor);
+  failWith = 0;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string line = "tiltkeys: the accelerometer " + folder +
+                           " is busy: its buffer is streaming to another program, which "
+                           "desktops do for automatic screen rotation; lock the screen's "
+                           "rotation to steer with it\n";
+  EXPECT_EQ(said, line + line) << "one line each time it starts refusing, none a tick";
+}
+
+TEST_F(IioBed, FailedReadsHoldTheLastTiltAndTheDeviceIsReadAgainWhenBack) {
+  const std::string folder = HidHub("iio:device0");
+  linuxos::IioSensor sensor(folder, std::nullopt, FailingRead);
   ASSERT_TRUE(sensor.Open());
   Vector3 reading;
   ASSERT_TRUE(sensor.Read(reading));
   for (int error : {EBUSY, EIO, ENODEV}) {
     failWith = error;
     EXPECT_FALSE(sensor.Read(reading)) << error;
+    EXPECT_EQ(sensor.Busy(), error == EBUSY);
     failWith = 0;
     EXPECT_TRUE(sensor.Read(reading)) << "after " << error;
   }
-  // Removed: the files vanish. When the device is back, it is read again.
-  failWith = ENODEV;
-  EXPECT_FALSE(sensor.Read(reading));
-  failWith = 0;
-  fs::remove_all(fs::path(root) / "iio:device0");
-  EXPECT_FALSE(sensor.Read(reading)) << "gone";
-  HidHub("iio:device0");
-  Hold("iio:device0", Pose("right edge down"));
-  ASSERT_TRUE(sensor.Read(reading)) << "back";
+  Write(folder, "in_accel_x_raw", "garbage");
+  EXPECT_FALSE(sensor.Read(reading)) << "a bad reading";
+  Write(folder, "in_accel_x_raw", "");
+  EXPECT_FALSE(sensor.Read(reading)) << "an empty one";
+  Hold(folder, Pose("right edge down"));
+  ASSERT_TRUE(sensor.Read(reading));
   EXPECT_GT(reading.X, 1.0);
 }
 
-TEST_F(IioTree, FailedReadsHoldTheKeys) {
-  HidHub("iio:device0");
-  Accelerometer sensor;
-  Tick(sensor);
-  Hold("iio:device0", Pose("left edge down"));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_LEFT});
-  Write("iio:device0", "in_accel_x_raw", "garbage");
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_LEFT}) << "a bad reading holds the last tilt";
-  Write("iio:device0", "in_accel_x_raw", "");
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_LEFT}) << "an empty one too";
-}
-
-TEST_F(IioTree, AMalformedScaleOrMatrixIsRejectedAtOpenWithALine) {
+TEST_F(IioBed, AMalformedScaleOrKernelMatrixIsRejectedAtOpenWithALine) {
   const struct {
     const char* File;
     const char* Text;
@@ -304,39 +506,121 @@ TEST_F(IioTree, AMalformedScaleOrMatrixIsRejectedAtOpenWithALine) {
       {"in_accel_scale", "1e-3", "in_accel_scale is not a number"},
       {"in_accel_offset", "12,5", "in_accel_offset is not a number"},
       {"in_accel_mount_matrix", "1, 0, 0; 0, 1, 0", "is not a 3 × 3 matrix"},
-      {"in_accel_mount_matrix", "1, 0, 0, 0; 0, 1, 0; 0, 0, 1", "is not a 3 × 3 matrix"},
-      {"in_accel_mount_matrix", "1, 0, 0; 0, one, 0; 0, 0, 1", "is not a 3 × 3 matrix"},
+      {"in_mount_matrix", "1, 0, 0, 0; 0, 1, 0; 0, 0, 1", "is not a 3 × 3 matrix"},
+      {"mount_matrix", "1, 0, 0; 0, one, 0; 0, 0, 1", "is not a 3 × 3 matrix"},
   };
   for (const auto& c : cases) {
-    fs::remove_all(fs::path(root) / "iio:device0");
-    HidHub("iio:device0");
-    Write("iio:device0", c.File, c.Text);
+    SCOPED_TRACE(c.Text);
+    Pairs attributes = {{"name", "accel_3d"}, {"in_accel_scale", "0.009806"}};
+    if (std::string(c.File) == "in_accel_scale") {
+      attributes[1].second = c.Text;
+    } else {
+      attributes.emplace_back(c.File, c.Text);
+    }
+    const std::string folder = Add("iio:device0", attributes);
     ::testing::internal::CaptureStderr();
     {
       Accelerometer sensor;
-      Hold("iio:device0", Pose("left edge down", 40));
-      EXPECT_EQ(Tick(sensor), std::set<int>{}) << c.Text << ": no steering";
+      Hold(folder, Pose("left edge down", 40));
+      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "no steering";
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(c.Says), std::string::npos) << said;
     EXPECT_EQ(said.rfind("tiltkeys: not steering with ", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    Remove(folder);
   }
-  fs::remove_all(fs::path(root) / "iio:device0");
-  HidHub("iio:device0");
-  Write("iio:device0", "mount_matrix", "-1, 0, 0; 0, -1, 0; 0, 0, 1");
-  std::array<double, 9> m{};
+  Matrix m{};
   EXPECT_TRUE(linuxos::ParseMountMatrix("-1, 0, 0; 0, -1, 0; 0, 0, 1", m));
   EXPECT_EQ(m[0], -1);
+  EXPECT_TRUE(linuxos::ParseMountMatrix("-0,1,0;1,0,0;0,0,1 ", m));
+  EXPECT_EQ(linuxos::MatrixText(m), "0, 1, 0; 1, 0, 0; 0, 0, 1");
 }
 
-TEST_F(IioTree, ListSensorsSaysWhatIsThereWhatIsUsedAndWhy) {
+TEST_F(IioBed, SensorsThatComeAndGoWhileRunning) {
+  linuxos::HotplugAccelerometer sensor({});
+  ASSERT_GE(sensor.HotplugFd(), 0);
+  EXPECT_EQ(sensor.Steering(), "");
+  EXPECT_EQ(Tick(sensor), std::set<int>{});
+
+  // One appears while none steers: taken, its first reading the rest point.
+  std::string display = HidHub("iio:device1", "accel-display");
+  Hold(display, Pose("near edge down", 30));
+  Deliver(sensor);
+  EXPECT_EQ(sensor.Steering(), display);
+  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "its first reading is level";
+  Hold(display, Pose("near edge down", 45));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});
+
+  // The base's appears while the display's steers: it takes over, from its own rest.
+  const std::string base = HidHub("iio:device2", "accel-base");
+  Hold(base, Pose("left edge down", 20));
+  Deliver(sensor);
+  EXPECT_EQ(sensor.Steering(), base);
+  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "the base's first reading is level";
+  Hold(base, Pose("level"));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_RIGHT});
+
+  // The one that steers goes: its keys are released, and the display's takes over.
+  Remove(base);
+  Deliver(sensor);
+  EXPECT_EQ(sensor.Steering(), display);
+  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "released, and the display's starts level";
+  Remove(display);
+  Deliver(sensor);
+  EXPECT_EQ(sensor.Steering(), "");
+  EXPECT_EQ(Tick(sensor), std::set<int>{});
+}
+
+TEST_F(IioBed, APinnedSensorIsTakenAgainWhenItComesBack) {
+  const std::string display = HidHub("iio:device1", "accel-display");
+  linuxos::SensorOptions options;
+  options.Sensor = display;
+  linuxos::HotplugAccelerometer sensor(options);
+  EXPECT_EQ(sensor.Steering(), display);
+  Tick(sensor);
+  Hold(display, Pose("far edge down"));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP});
+
+  HidHub("iio:device2", "accel-base");
+  Deliver(sensor);
+  EXPECT_EQ(sensor.Steering(), display) << "pinned: the base's does not take over";
+
+  Remove(display);
+  Deliver(sensor);
+  EXPECT_EQ(sensor.Steering(), "");
+  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "gone: its keys are released";
   HidHub("iio:device1", "accel-display");
-  I2cChip("iio:device2");
-  Write("iio:device2", "label", "accel-base");
-  Hold("iio:device2", Pose("left edge down"));
-  HidHub("iio:device3");
-  Write("iio:device3", "in_accel_scale", "n/a");
+  Deliver(sensor);
+  EXPECT_EQ(sensor.Steering(), display) << "back";
+  EXPECT_EQ(Tick(sensor), std::set<int>{});
+  Hold(display, Pose("near edge down"));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});
+}
+
+TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
+  const std::string display = HidHub("iio:device1", "accel-display");
+  const std::string base =
+      Add("iio:device2",
+          {{"name", "kxcjk1013"},
+           {"in_accel_scale", "0.019163"},
+           {"in_accel_mount_matrix", "1, 0, 0; 0, 1, 0; 0, 0, 1"}},
+          {{"ACCEL_MOUNT_MATRIX", "0, 1, 0; 1, 0, 0; 0, 0, 1"}, {"ACCEL_LOCATION", "base"}},
+          {0.019163, 0.019163, 0.019163}, {0, 1, 0, 1, 0, 0, 0, 0, 1});
+  Hold(base, Pose("left edge down"));
+  const std::string broken = HidHub("iio:device3", "", {{"ACCEL_MOUNT_MATRIX", "sideways"}});
+  Write(broken, "in_accel_scale", "n/a");
+  const std::string busy = HidHub("iio:device4");
+  linuxos::IioSensor::UseReadAt([](int fd, void* buffer, size_t size, off_t offset) -> ssize_t {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[512] = {};
+    if (readlink(link, target, sizeof target - 1) > 0 && std::strstr(target, "iio:device4")) {
+      errno = EBUSY;
+      return -1;
+    }
+    return ::pread(fd, buffer, size, offset);
+  });
   setenv("TILTKEYS_INPUT", "none", 1);
   char* text = nullptr;
   std::size_t size = 0;
@@ -346,18 +630,34 @@ TEST_F(IioTree, ListSensorsSaysWhatIsThereWhatIsUsedAndWhy) {
   const std::string listed(text, size);
   free(text);
   unsetenv("TILTKEYS_INPUT");
-  const std::string r = root;
   EXPECT_EQ(listed,
-            "hdaps " + r + "/no-hdaps: not found\n" + "iio " + r +
-                "/iio:device1: accel_3d, in the display: tilt from lying flat: "
-                "horizontal 0, vertical 0\n" +
-                "iio " + r +
-                "/iio:device2: kxcjk1013, in the base: tilt from lying flat: "
-                "horizontal 40, vertical 0\n" +
-                "iio " + r + "/iio:device3: accel_3d, location not given: cannot be used: " + r +
-                "/iio:device3/in_accel_scale is not a number: 'n/a'\n" + "steering with: iio " + r +
-                "/iio:device2 (no hdaps sensor at " + r +
-                "/no-hdaps; in the base, where the display's sensor would move with the lid)\n" +
+            "hdaps /nonexistent/hdaps: not found\n"
+            "iio " +
+                display +
+                ": accel_3d, in the display (from its label)\n"
+                "  mount matrix: 1, 0, 0; 0, 1, 0; 0, 0, 1 (none given, so the identity)\n"
+                "  tilt from lying flat: horizontal 0, vertical 0\n"
+                "iio " +
+                base +
+                ": kxcjk1013, in the base (from udev's ACCEL_LOCATION)\n"
+                "  mount matrix: 0, 1, 0; 1, 0, 0; 0, 0, 1 (from udev's ACCEL_MOUNT_MATRIX)\n"
+                "  tilt from lying flat: horizontal 40, vertical 0\n"
+                "iio " +
+                broken +
+                ": accel_3d, location not given\n"
+                "  cannot be used: " +
+                broken +
+                "/in_accel_scale is not a number: 'n/a'\n"
+                "iio " +
+                busy +
+                ": accel_3d, location not given\n"
+                "  mount matrix: 1, 0, 0; 0, 1, 0; 0, 0, 1 (none given, so the identity)\n"
+                "  busy: its buffer is streaming to another program, which desktops do for "
+                "automatic screen rotation; lock the screen's rotation to steer with it\n"
+                "steering with: iio " +
+                base +
+                " (no hdaps sensor at /nonexistent/hdaps; in the base, where the display's sensor "
+                "would move with the lid)\n"
                 "keys: none (uinput: TILTKEYS_INPUT is 'none'; XTest: TILTKEYS_INPUT is 'none')\n");
 }
 

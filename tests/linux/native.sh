@@ -2,7 +2,7 @@
 # and start-up failures, its window and a screenshot, the libraries it loads, tilt from a fake
 # hdaps folder turned into XTest key events in a native window that has the focus, every way
 # of ending it (Quit, a window manager's close, SIGTERM, SIGINT) with no key left held, and
-# tilt from a fake IIO accelerometer.
+# tilt from IIO accelerometers on a umockdev testbed that come and go while it runs.
 #
 #   native.sh TILTKEYS TOOLS-DIR OUT-DIR
 set -euo pipefail
@@ -26,7 +26,7 @@ position() { printf '(%s)\n' "$1" >"$root/position"; }
 
 printf '(500,500)\n' >"$root/calibrate"
 position 500,500
-export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_IIO_ROOT=$root/no-iio TILTKEYS_INPUT=xtest
+export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest
 
 # Runs tiltkeys with the arguments given; sets status, stdout and stderr.
 run() {
@@ -62,6 +62,14 @@ run "$tiltkeys" --scan-codes --dead-zone 30 --list-sensors
 grep -q -- "--scan-codes .*changes nothing here" <<<"$(run "$tiltkeys" --help; echo "$stdout")" ||
   fail "--help does not say that --scan-codes changes nothing here"
 pass "a bad steering option is one line and exit status 2; --scan-codes is accepted"
+run "$tiltkeys" --sensor "$root/nothing"
+[ "$status" -eq 2 ] && grep -q "is neither hdaps, iio nor the folder of an IIO accelerometer" <<<"$stderr" ||
+  fail "--sensor with a folder that is not a sensor: status $status, '$stderr'"
+run "$tiltkeys" --mount-matrix "1, 0, 0; 0, 1, 0"
+[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+  grep -q "^tiltkeys: --mount-matrix '1, 0, 0; 0, 1, 0' is not a 3 × 3 matrix" <<<"$stderr" ||
+  fail "a malformed --mount-matrix: status $status, '$stderr'"
+pass "a wrong --sensor and a malformed --mount-matrix are usage errors, exit status 2"
 
 start() {
   "$tiltkeys" "$@" &
@@ -193,31 +201,53 @@ end_tilted "window manager's close" wm_close
 end_tilted "SIGTERM" signal TERM
 end_tilted "SIGINT" signal INT
 
-# An IIO accelerometer (a HID sensor hub's, as convertibles have) where there is no hdaps.
-iio=$root/iio
-device=$iio/iio:device0
-mkdir -p "$device"
-echo accel_3d >"$device/name"
-echo 0.009806 >"$device/in_accel_scale"
-accel() { echo "$1" >"$device/in_accel_x_raw" && echo "$2" >"$device/in_accel_y_raw" && echo "$3" >"$device/in_accel_z_raw"; }
-accel 0 0 -1000 # lying flat, face up: 9.8 m/s² down
-export TILTKEYS_HDAPS_ROOT=$root/no-hdaps TILTKEYS_IIO_ROOT=$iio
-
-run "$tiltkeys" --list-sensors
-[ "$status" -eq 0 ] && grep -qx "steering with: iio $device (no hdaps sensor at $root/no-hdaps; the only IIO accelerometer)" <<<"$stdout" &&
-  grep -qx "keys: XTest (uinput: .*)" <<<"$stdout" || fail "--list-sensors: status $status, '$stdout' '$stderr'"
-run "$tiltkeys" --sensor "$root/nothing"
-[ "$status" -eq 2 ] && grep -q "is neither hdaps, iio nor the folder of an IIO accelerometer" <<<"$stderr" ||
-  fail "--sensor with a folder that is not a sensor: status $status, '$stderr'"
-pass "--list-sensors names the IIO accelerometer and the key route; a wrong --sensor is exit status 2"
-
-start
-accel -174 0 -985 # left edge down by 10°
-expect_held "Left " "IIO, left edge down"
-accel 0 174 -985 # far edge down
-expect_held "Up " "IIO, far edge down"
-accel 0 0 -1000
+# IIO accelerometers on a umockdev testbed (sysfs and udev), where there is no hdaps: the
+# display's, whose udev property swaps the chip's X and Y (a reflection, as the hardware
+# database writes many), then the base's, added and removed while tiltkeys runs.
+fake_iio=$(dirname "$tools")/../../tools/linux/fake_iio.py
+[ -x "$fake_iio" ] || fake_iio=$(cd "$(dirname "$0")/../.." && pwd)/tools/linux/fake_iio.py
+export TILTKEYS_HDAPS_ROOT=$root/no-hdaps
+commands=$root/iio-commands
+mkfifo "$commands"
+umockdev-wrapper "$fake_iio" "$commands" >"$out/fake_iio.out" 2>"$out/fake_iio.err" &
+fake_pid=$!
+pids+=("$fake_pid")
+exec 3>"$commands"
+iio() { echo "$*" >&3; }
+iio add iio:device0 "0,_1,_0;_1,_0,_0;_0,_0,_1" accel-display 0 0 1000
+iio run "$tiltkeys"
+for _ in $(seq 50); do
+  pid=$(head -n 1 "$out/fake_iio.out" 2>/dev/null || true)
+  [ -n "$pid" ] && break
+  sleep 0.1
+done
+[ -n "$pid" ] || fail "IIO: tiltkeys did not start on the testbed: $(cat "$out/fake_iio.err")"
+xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
+xdotool windowfocus --sync "$keylog"
+# The chip's counts for a pose of the device: through the proper rotation that the matrix's
+# X and Y rows give, x and y swapped and z turned over.
+iio raw iio:device0 0 -174 985 # left edge down by 10°
+expect_held "Left " "IIO with udev's swapped axes, left edge down"
+iio raw iio:device0 174 0 985 # far edge down
+expect_held "Up " "IIO with udev's swapped axes, far edge down"
+iio raw iio:device0 0 0 1000
 expect_held "" "IIO, level"
-signal TERM
-expect_exit_0 "IIO accelerometer"
-pass "IIO: left edge down holds Left, far edge down Up, level releases them"
+pass "IIO with udev's swapped axes: left edge down holds Left, far edge down Up, level releases them"
+
+iio add iio:device1 - accel-base 0 0 -1000 # no matrix: lying flat, face up
+sleep 1
+iio raw iio:device1 174 0 -985 # right edge down
+expect_held "Right " "the base's accelerometer, added while running"
+iio remove iio:device1
+expect_held "" "the base's accelerometer removed"
+iio raw iio:device0 0 174 985 # the display's again: right edge down
+expect_held "Right " "the display's accelerometer after the base's went"
+iio raw iio:device0 0 0 1000
+expect_held "" "the display's, level"
+pass "IIO: one added while running takes over, and when removed its keys are released"
+iio stop
+exec 3>&-
+status=0
+wait "$fake_pid" || status=$?
+[ "$status" -eq 0 ] || fail "IIO: tiltkeys ended with status $status"
+pass "IIO: SIGTERM, exit status 0"

@@ -58,7 +58,7 @@ root=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT
 printf '(500,500)\n' >"$root/calibrate"
 printf '(500,500)\n' >"$root/position"
-TILTKEYS_HDAPS_ROOT=$root TILTKEYS_IIO_ROOT=$root/no-iio TILTKEYS_INPUT=xtest "$tiltkeys" &
+TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest "$tiltkeys" &
 pid=$!
 xdotool search --sync --onlyvisible --name "^Please tilt your Thinkpad.\$" >/dev/null
 printf '(530,470)\n' >"$root/position"

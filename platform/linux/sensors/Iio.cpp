@@ -7,26 +7,16 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <cstdio>
+#include <memory>
 #include <sstream>
+
+#include "platform/linux/sensors/Udev.h"
 
 namespace linuxos {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kAxes[] = {"x", "y", "z"};
-
-std::optional<std::string> Attribute(const std::string& folder, const std::string& name) {
-  std::ifstream file(folder + "/" + name);
-  std::string text;
-  if (!file || !std::getline(file, text)) {
-    return std::nullopt;
-  }
-  return text;
-}
 
 std::string Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -51,23 +41,21 @@ bool ParseNumber(const std::string& text, double& value) {
   return true;
 }
 
-// The first of `names` that the folder has: a number, or nothing if none is there.
-std::optional<double> NumberAttribute(const std::string& folder,
-                                      std::initializer_list<std::string> names) {
-  for (const std::string& name : names) {
-    if (const std::optional<std::string> text = Attribute(folder, name)) {
-      double value = 0;
-      if (!ParseNumber(*text, value)) {
-        throw IioFormatError(folder + "/" + name + " is not a number: '" + *text + "'");
-      }
-      return value;
-    }
+// The attribute as a number, or nothing if the device has no such attribute.
+std::optional<double> NumberAttribute(const UdevDevice& device, const std::string& name) {
+  const std::optional<std::string> text = device.Attribute(name);
+  if (!text) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  double value = 0;
+  if (!ParseNumber(*text, value)) {
+    throw IioFormatError(device.Folder() + "/" + name + " is not a number: '" + *text + "'");
+  }
+  return value;
 }
 
 int DeviceNumber(const std::string& folder) {
-  const std::string name = fs::path(folder).filename();
+  const std::string name = folder.substr(folder.rfind('/') + 1);
   int number = 0;
   const auto digits = name.find_first_of("0123456789");
   if (digits != std::string::npos) {
@@ -76,30 +64,55 @@ int DeviceNumber(const std::string& folder) {
   return number;
 }
 
-std::string Location(const std::string& folder) {
-  const std::string label = Trimmed(Attribute(folder, "label").value_or(""));
-  const std::string location = Trimmed(Attribute(folder, "location").value_or(""));
-  if (label == "accel-base" || location == "base") {
-    return "base";
+// Where the device sits, and who says so: the kernel first, then udev's hardware database.
+void Locate(const UdevDevice& device, IioAccelerometer& accelerometer) {
+  const std::string label = Trimmed(device.Attribute("label").value_or(""));
+  const std::string location = Trimmed(device.Attribute("location").value_or(""));
+  const std::string udev = Trimmed(device.Property("ACCEL_LOCATION").value_or(""));
+  const struct {
+    const std::string& Value;
+    const char* Base;
+    const char* Display;
+    const char* Source;
+  } sources[] = {
+      {label, "accel-base", "accel-display", "its label"},
+      {location, "base", "lid", "its location"},
+      {udev, "base", "display", "udev's ACCEL_LOCATION"},
+  };
+  for (const auto& source : sources) {
+    if (source.Value == source.Base || source.Value == source.Display) {
+      accelerometer.Location = source.Value == source.Base ? "base" : "display";
+      accelerometer.LocationSource = source.Source;
+      return;
+    }
   }
-  if (label == "accel-display" || location == "lid") {
-    return "display";
-  }
-  return "";
+}
+
+IioSensor::ReadAt defaultReadAt = nullptr;
+
+linuxos::Matrix RightHanded(linuxos::Matrix m) {
+  // The hardware database's matrices are written for screen rotation, which looks at X and Y
+  // only: many leave the Z row as it was, so that the matrix is a reflection, and two repeat
+  // a row. A chip is right-handed, as the device's frame is, so the Z row is X × Y.
+  m[6] = m[1] * m[5] - m[2] * m[4];
+  m[7] = m[2] * m[3] - m[0] * m[5];
+  m[8] = m[0] * m[4] - m[1] * m[3];
+  return m;
 }
 
 }  // namespace
 
-std::vector<IioAccelerometer> FindIioAccelerometers(const std::string& root) {
+std::vector<IioAccelerometer> FindIioAccelerometers() {
   std::vector<IioAccelerometer> found;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
-    const std::string folder = entry.path();
-    if (!fs::exists(folder + "/in_accel_x_raw") || !fs::exists(folder + "/in_accel_y_raw") ||
-        !fs::exists(folder + "/in_accel_z_raw")) {
+  for (const auto& device : IioDevices()) {
+    if (!device->HasAttribute("in_accel_x_raw") || !device->HasAttribute("in_accel_y_raw") ||
+        !device->HasAttribute("in_accel_z_raw")) {
       continue;
     }
-    found.push_back({folder, Trimmed(Attribute(folder, "name").value_or("")), Location(folder)});
+    IioAccelerometer accelerometer{device->Folder(),
+                                   Trimmed(device->Attribute("name").value_or("")), "", ""};
+    Locate(*device, accelerometer);
+    found.push_back(accelerometer);
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return DeviceNumber(a.Folder) < DeviceNumber(b.Folder);
@@ -118,8 +131,8 @@ const IioAccelerometer* PreferredIioAccelerometer(const std::vector<IioAccelerom
   return nullptr;
 }
 
-bool ParseMountMatrix(const std::string& text, std::array<double, 9>& matrix) {
-  std::array<double, 9> parsed{};
+bool ParseMountMatrix(const std::string& text, linuxos::Matrix& matrix) {
+  linuxos::Matrix parsed{};
   std::stringstream rows(text);
   std::string row;
   std::size_t count = 0;
@@ -145,13 +158,59 @@ bool ParseMountMatrix(const std::string& text, std::array<double, 9>& matrix) {
   return true;
 }
 
-IioSensor::IioSensor(std::string folder, ReadAt readAt)
-    : folder_(std::move(folder)), readAt_(readAt != nullptr ? readAt : ::pread) {
-  const std::optional<double> shared = NumberAttribute(folder_, {"in_accel_scale"});
-  const std::optional<double> sharedOffset = NumberAttribute(folder_, {"in_accel_offset"});
+std::string MatrixText(const linuxos::Matrix& matrix) {
+  std::string text;
+  for (std::size_t i = 0; i < matrix.size(); ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", matrix[i] == 0 ? 0.0 : matrix[i]);
+    text += number;
+    text += i == 8 ? "" : (i % 3 == 2 ? "; " : ", ");
+  }
+  return text;
+}
+
+MountMatrix FindMountMatrix(const std::string& folder, const std::optional<linuxos::Matrix>& user) {
+  MountMatrix found;
+  if (user) {
+    found.Rows = *user;
+    found.Source = "--mount-matrix";
+    return found;
+  }
+  const std::unique_ptr<UdevDevice> device = UdevDevice::AtFolder(folder);
+  if (device == nullptr) {
+    return found;
+  }
+  if (const std::optional<std::string> text = device->Property("ACCEL_MOUNT_MATRIX")) {
+    if (ParseMountMatrix(*text, found.Rows)) {
+      found.Source = "udev's ACCEL_MOUNT_MATRIX";
+      return found;
+    }
+    found.Passed = "udev's ACCEL_MOUNT_MATRIX is not a 3 × 3 matrix: '" + *text + "'";
+  }
+  for (const char* name : {"in_accel_mount_matrix", "in_mount_matrix", "mount_matrix"}) {
+    if (const std::optional<std::string> text = device->Attribute(name)) {
+      if (!ParseMountMatrix(*text, found.Rows)) {
+        throw IioFormatError(folder + "/" + name + " is not a 3 × 3 matrix: '" + *text + "'");
+      }
+      found.Source = name;
+      return found;
+    }
+  }
+  return found;
+}
+
+IioSensor::IioSensor(std::string folder, const std::optional<linuxos::Matrix>& user, ReadAt readAt)
+    : folder_(std::move(folder)),
+      readAt_(readAt != nullptr ? readAt : (defaultReadAt != nullptr ? defaultReadAt : ::pread)) {
+  const std::unique_ptr<UdevDevice> device = UdevDevice::AtFolder(folder_);
+  if (device == nullptr) {
+    throw IioFormatError(folder_ + " is not a device that udev knows");
+  }
+  const std::optional<double> shared = NumberAttribute(*device, "in_accel_scale");
+  const std::optional<double> sharedOffset = NumberAttribute(*device, "in_accel_offset");
   for (int axis = 0; axis < 3; ++axis) {
     const std::string prefix = std::string("in_accel_") + kAxes[axis];
-    const std::optional<double> scale = NumberAttribute(folder_, {prefix + "_scale"});
+    const std::optional<double> scale = NumberAttribute(*device, prefix + "_scale");
     if (!scale && !shared) {
       throw IioFormatError(folder_ + " has no in_accel_scale or " + prefix + "_scale");
     }
@@ -159,17 +218,14 @@ IioSensor::IioSensor(std::string folder, ReadAt readAt)
     if (scale_[axis] == 0) {
       throw IioFormatError(folder_ + ": the scale of " + kAxes[axis] + " is 0");
     }
-    offset_[axis] =
-        NumberAttribute(folder_, {prefix + "_offset"}).value_or(sharedOffset.value_or(0));
+    offset_[axis] = NumberAttribute(*device, prefix + "_offset").value_or(sharedOffset.value_or(0));
   }
-  for (const char* name : {"in_accel_mount_matrix", "mount_matrix"}) {
-    if (const std::optional<std::string> text = Attribute(folder_, name)) {
-      if (!ParseMountMatrix(*text, matrix_)) {
-        throw IioFormatError(folder_ + "/" + name + " is not a 3 × 3 matrix: '" + *text + "'");
-      }
-      break;
-    }
-  }
+  matrix_ = FindMountMatrix(folder_, user);
+  applied_ = RightHanded(matrix_.Rows);
+}
+
+void IioSensor::UseReadAt(ReadAt readAt) {
+  defaultReadAt = readAt;
 }
 
 IioSensor::~IioSensor() {
@@ -207,7 +263,8 @@ bool IioSensor::Read(Vector3& reading) {
     char text[32];
     const ssize_t got = readAt_(fds_[axis], text, sizeof text, 0);
     if (got <= 0 || static_cast<std::size_t>(got) == sizeof text) {
-      if (got < 0 ? errno != EBUSY : got == 0) {
+      busy_ = got < 0 && errno == EBUSY;
+      if (got < 0 ? !busy_ : got == 0) {
         Close();  // gone, or failing: open it afresh next time
       }
       return false;
@@ -223,7 +280,8 @@ bool IioSensor::Read(Vector3& reading) {
     }
     chip[axis] = (static_cast<double>(raw) + offset_[axis]) * scale_[axis];
   }
-  const auto& m = matrix_;
+  busy_ = false;
+  const auto& m = applied_;
   reading = {m[0] * chip[0] + m[1] * chip[1] + m[2] * chip[2],
              m[3] * chip[0] + m[4] * chip[1] + m[5] * chip[2],
              m[6] * chip[0] + m[7] * chip[1] + m[8] * chip[2]};

@@ -1,12 +1,14 @@
 // Accelerometers that Linux serves through its IIO subsystem (HID sensor hubs of convertibles,
-// i2c chips of tablets, ChromeOS EC sensors), in sysfs: a folder per device under
-// /sys/bus/iio/devices, with in_accel_{x,y,z}_raw, a scale (shared in_accel_scale or per
-// channel in_accel_x_scale, in m/s² per count), an optional offset, value = (raw + offset) ×
-// scale, and an optional mount matrix that turns the chip's axes into the device's.
+// i2c chips of tablets, ChromeOS EC sensors), found through udev: a device of the iio
+// subsystem with in_accel_{x,y,z}_raw, a scale (shared in_accel_scale or per channel
+// in_accel_x_scale, in m/s² per count), an optional offset, value = (raw + offset) × scale,
+// and a mount matrix that turns the chip's axes into the device's.
 #pragma once
 
 #include <sys/types.h>
+
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,39 +17,66 @@
 
 namespace linuxos {
 
+using Matrix = std::array<double, 9>;  // row by row
+
+// Where an accelerometer's mount matrix came from, first found wins: the user's
+// --mount-matrix, udev's ACCEL_MOUNT_MATRIX (systemd's hardware database), the kernel's
+// in_accel_mount_matrix, in_mount_matrix or mount_matrix, else none (the identity).
+struct MountMatrix {
+  Matrix Rows{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::string Source = "none";
+  // A malformed udev property that was passed over, in words; "" if there was none.
+  std::string Passed;
+};
+
 // An accelerometer's folder, its driver's name, and where it sits: "base" or "display" from
-// its `label` (accel-base, accel-display) or ChromeOS' `location` (base, lid), else "".
+// its `label` (accel-base, accel-display) or ChromeOS' `location` (base, lid), else from udev's
+// ACCEL_LOCATION (base, display), else "".
 struct IioAccelerometer {
   std::string Folder;
   std::string Name;
   std::string Location;
+  std::string LocationSource;  // "its label", "its location", "udev's ACCEL_LOCATION" or ""
 };
 
-// The accelerometers under `root`, in device order; other IIO devices are left out.
-std::vector<IioAccelerometer> FindIioAccelerometers(const std::string& root);
+// The accelerometers there are now, in device order; other IIO devices are left out.
+std::vector<IioAccelerometer> FindIioAccelerometers();
 
 // The one to steer with: in the base rather than in the display, whose sensor moves with the
 // lid; then the first. Null if there is none.
 const IioAccelerometer* PreferredIioAccelerometer(const std::vector<IioAccelerometer>& found);
 
-// A malformed attribute (scale, offset, mount matrix), which would steer wrongly if used.
+// A malformed attribute (scale, offset, the kernel's mount matrix), which would steer wrongly.
 struct IioFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// "a, b, c; d, e, f; g, h, i" into rows; false for anything else.
-bool ParseMountMatrix(const std::string& text, std::array<double, 9>& matrix);
+// "a, b, c; d, e, f; g, h, i" into rows, with or without spaces; false for anything else.
+bool ParseMountMatrix(const std::string& text, Matrix& matrix);
+
+// "a, b, c; d, e, f; g, h, i" of a matrix, as few digits as each number needs.
+std::string MatrixText(const Matrix& matrix);
+
+// The mount matrix of the accelerometer in `folder`, by the order above. Throws
+// IioFormatError for a malformed kernel attribute.
+MountMatrix FindMountMatrix(const std::string& folder, const std::optional<Matrix>& user);
 
 // One accelerometer, read each tick. The raw files stay open and are re-read from offset 0;
-// after a failure other than EBUSY (another program capturing, which passes) they are opened
-// afresh, as the device may have gone and come back.
+// after a failure other than EBUSY they are opened afresh, as the device may have gone and
+// come back. EBUSY is a driver that streams its buffer to another program: reads fail until
+// it stops.
 class IioSensor {
  public:
   using ReadAt = ssize_t (*)(int fd, void* buffer, size_t size, off_t offset);
 
-  // Reads the scale, offsets and matrix; throws IioFormatError if one is malformed. `readAt`
-  // is pread but for tests, which make the device fail.
-  explicit IioSensor(std::string folder, ReadAt readAt = nullptr);
+  // Reads the scale, offsets and mount matrix; throws IioFormatError if one is malformed.
+  // `readAt` is pread, or what UseReadAt gave.
+  explicit IioSensor(std::string folder, const std::optional<Matrix>& user = std::nullopt,
+                     ReadAt readAt = nullptr);
+
+  // What sensors made from now on read their raw files with (tests make the device fail);
+  // null: pread.
+  static void UseReadAt(ReadAt readAt);
   ~IioSensor();
   IioSensor(const IioSensor&) = delete;
   IioSensor& operator=(const IioSensor&) = delete;
@@ -58,6 +87,11 @@ class IioSensor {
   // The acceleration in the device's frame, in m/s²; false if any axis failed.
   bool Read(Vector3& reading);
 
+  const std::string& Folder() const { return folder_; }
+  const MountMatrix& Mounting() const { return matrix_; }
+  // Whether the last read failed as busy.
+  bool Busy() const { return busy_; }
+
  private:
   void Close();
 
@@ -66,7 +100,9 @@ class IioSensor {
   std::array<int, 3> fds_{-1, -1, -1};
   std::array<double, 3> scale_{};
   std::array<double, 3> offset_{};
-  std::array<double, 9> matrix_{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  MountMatrix matrix_;
+  Matrix applied_{};  // the rows applied: the matrix with its Z row made X × Y
+  bool busy_ = false;
 };
 
 }  // namespace linuxos

@@ -1,12 +1,15 @@
 #include "platform/linux/sensors/Sensors.h"
 
-#include <cstdlib>
+#include <glib-unix.h>
+#include <stdlib.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "platform/SystemAccelerometer.h"
 #include "platform/linux/Keys.h"
 #include "platform/linux/sensors/Hdaps.h"
-#include "platform/linux/sensors/Iio.h"
+#include "platform/linux/sensors/Udev.h"
 #include "sensor/GravityTilt.h"
 
 namespace linuxos {
@@ -15,14 +18,26 @@ namespace {
 // An IIO accelerometer as a tilt source: acceleration turned into counts from the rest point.
 class IioTiltSource : public TiltSource {
  public:
-  IioTiltSource(const std::string& folder, Inversion inversion)
-      : sensor_(folder), inversion_(inversion) {}
+  IioTiltSource(const std::string& folder, const SensorOptions& options)
+      : sensor_(folder, options.MountMatrix), inversion_(options.Invert) {}
 
   bool Open() { return sensor_.Open(); }
+  const IioSensor& Sensor() const { return sensor_; }
 
   void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override {
     Vector3 reading;
-    if (!sensor_.Read(reading) || !tilt_.Update(reading)) {
+    const bool read = sensor_.Read(reading);
+    if (sensor_.Busy() != saidBusy_) {
+      saidBusy_ = sensor_.Busy();
+      if (saidBusy_) {
+        std::fprintf(stderr,
+                     "tiltkeys: the accelerometer %s is busy: its buffer is streaming to another "
+                     "program, which desktops do for automatic screen rotation; lock the "
+                     "screen's rotation to steer with it\n",
+                     sensor_.Folder().c_str());
+      }
+    }
+    if (!read || !tilt_.Update(reading)) {
       return;
     }
     std::int32_t vertical = tilt_.Vertical();
@@ -36,13 +51,17 @@ class IioTiltSource : public TiltSource {
   IioSensor sensor_;
   GravityTilt tilt_;
   Inversion inversion_;
+  bool saidBusy_ = false;
 };
 
-SensorChoice ChooseIio(const std::string& how) {
-  const std::vector<IioAccelerometer> found = FindIioAccelerometers(IioRoot());
+SensorChoice ChooseIio(const std::string& how, const std::vector<std::string>& gone) {
+  std::vector<IioAccelerometer> found = FindIioAccelerometers();
+  std::erase_if(found, [&](const IioAccelerometer& accelerometer) {
+    return std::find(gone.begin(), gone.end(), accelerometer.Folder) != gone.end();
+  });
   const IioAccelerometer* preferred = PreferredIioAccelerometer(found);
   if (preferred == nullptr) {
-    return {"", "", how + "no IIO accelerometer under " + IioRoot()};
+    return {"", "", how + "no IIO accelerometer"};
   }
   std::string why = "the only IIO accelerometer";
   if (found.size() > 1) {
@@ -53,11 +72,37 @@ SensorChoice ChooseIio(const std::string& how) {
   return {"iio", preferred->Folder, how + why};
 }
 
-const char* Where(const std::string& location) {
-  if (location == "base") {
-    return "in the base";
+std::string Where(const IioAccelerometer& accelerometer) {
+  if (accelerometer.Location.empty()) {
+    return "location not given";
   }
-  return location == "display" ? "in the display" : "location not given";
+  return "in the " + accelerometer.Location + " (from " + accelerometer.LocationSource + ")";
+}
+
+std::string MatrixSource(const MountMatrix& matrix) {
+  if (matrix.Source == "none") {
+    return "none given, so the identity";
+  }
+  if (matrix.Source == "--mount-matrix") {
+    return "from --mount-matrix";
+  }
+  return "from " + matrix.Source;
+}
+
+// The folder as udev names it (/sys/devices/...), for a folder given by a link.
+std::string Canonical(const std::string& folder) {
+  char* resolved = ::realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) {
+    return folder;
+  }
+  std::string canonical = resolved;
+  ::free(resolved);
+  return canonical;
+}
+
+gboolean OnMonitor(gint, GIOCondition, gpointer accelerometer) {
+  static_cast<HotplugAccelerometer*>(accelerometer)->OnHotplug();
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -67,18 +112,13 @@ SensorOptions& ChosenSensorOptions() {
   return options;
 }
 
-std::string IioRoot() {
-  const char* root = std::getenv("TILTKEYS_IIO_ROOT");
-  return root != nullptr && *root != '\0' ? root : "/sys/bus/iio/devices";
-}
-
-SensorChoice ChooseSensor(const SensorOptions& options) {
+SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::string>& gone) {
   const std::string hdaps = HdapsSensor::DefaultRoot();
   if (options.Sensor == "hdaps") {
     return {"hdaps", hdaps, "picked by the user"};
   }
   if (options.Sensor == "iio") {
-    return ChooseIio("picked by the user: ");
+    return ChooseIio("picked by the user: ", gone);
   }
   if (!options.Sensor.empty()) {
     return {"iio", options.Sensor, "picked by the user"};
@@ -86,11 +126,12 @@ SensorChoice ChooseSensor(const SensorOptions& options) {
   if (HdapsSensor(hdaps).Open()) {
     return {"hdaps", hdaps, "an hdaps sensor is there, and it comes first"};
   }
-  return ChooseIio("no hdaps sensor at " + hdaps + "; ");
+  return ChooseIio("no hdaps sensor at " + hdaps + "; ", gone);
 }
 
-std::unique_ptr<TiltSource> OpenSensor(const SensorOptions& options) {
-  const SensorChoice choice = ChooseSensor(options);
+namespace {
+
+std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorOptions& options) {
   const bool picked = !options.Sensor.empty();
   if (choice.Kind == "hdaps") {
     auto sensor = std::make_unique<HdapsSensor>(choice.Folder, options.Invert);
@@ -99,7 +140,12 @@ std::unique_ptr<TiltSource> OpenSensor(const SensorOptions& options) {
     }
   } else if (choice.Kind == "iio") {
     try {
-      auto sensor = std::make_unique<IioTiltSource>(choice.Folder, options.Invert);
+      auto sensor = std::make_unique<IioTiltSource>(choice.Folder, options);
+      const MountMatrix& matrix = sensor->Sensor().Mounting();
+      if (!matrix.Passed.empty()) {
+        std::fprintf(stderr, "tiltkeys: %s: %s; the mount matrix is %s\n", choice.Folder.c_str(),
+                     matrix.Passed.c_str(), MatrixSource(matrix).c_str());
+      }
       if (sensor->Open()) {
         return sensor;
       }
@@ -117,6 +163,64 @@ std::unique_ptr<TiltSource> OpenSensor(const SensorOptions& options) {
   return nullptr;
 }
 
+}  // namespace
+
+std::unique_ptr<TiltSource> OpenSensor(const SensorOptions& options) {
+  return OpenChosen(ChooseSensor(options), options);
+}
+
+HotplugAccelerometer::HotplugAccelerometer(SensorOptions options) : options_(std::move(options)) {
+  if (!options_.Sensor.empty() && options_.Sensor != "hdaps" && options_.Sensor != "iio") {
+    options_.Sensor = Canonical(options_.Sensor);
+  }
+  Choose();
+  if (HotplugFd() >= 0) {
+    watch_ = g_unix_fd_add(HotplugFd(), G_IO_IN, OnMonitor, this);
+  }
+}
+
+HotplugAccelerometer::~HotplugAccelerometer() {
+  if (watch_ != 0) {
+    g_source_remove(watch_);
+  }
+}
+
+void HotplugAccelerometer::Choose(const std::vector<std::string>& gone) {
+  SensorChoice choice = ChooseSensor(options_, gone);
+  const bool isGone = std::find(gone.begin(), gone.end(), choice.Folder) != gone.end();
+  if (choice.Kind == "iio" && (isGone || UdevDevice::AtFolder(choice.Folder) == nullptr)) {
+    choice = {};  // a device pinned with --sensor, not there now
+  }
+  if (sensor_ != nullptr && choice.Folder == folder_) {
+    return;  // the one that steers is still the one to steer with
+  }
+  sensor_.reset();
+  folder_.clear();
+  if (choice.Kind.empty()) {
+    return;
+  }
+  if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_)) {
+    sensor_ = std::move(sensor);
+    folder_ = choice.Folder;
+  }
+}
+
+void HotplugAccelerometer::OnHotplug() {
+  std::vector<std::string> removed;
+  if (monitor_.TakeNews(removed)) {
+    Choose(removed);
+  }
+}
+
+void HotplugAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
+  if (sensor_ == nullptr) {
+    verticalTilt = 0;  // nothing steers: every key released
+    horizontalTilt = 0;
+    return;
+  }
+  sensor_->Update(verticalTilt, horizontalTilt);
+}
+
 void ListSensors(const SensorOptions& options, std::FILE* out) {
   const std::string hdapsRoot = HdapsSensor::DefaultRoot();
   HdapsSensor hdaps(hdapsRoot, options.Invert);
@@ -132,30 +236,40 @@ void ListSensors(const SensorOptions& options, std::FILE* out) {
     std::fprintf(out, "hdaps %s: cannot be read now\n", hdapsRoot.c_str());
   }
 
-  const std::vector<IioAccelerometer> found = FindIioAccelerometers(IioRoot());
+  const std::vector<IioAccelerometer> found = FindIioAccelerometers();
   if (found.empty()) {
-    std::fprintf(out, "iio %s: no accelerometer\n", IioRoot().c_str());
+    std::fprintf(out, "iio: no accelerometer\n");
   }
   for (const IioAccelerometer& accelerometer : found) {
-    std::fprintf(out, "iio %s: %s, %s: ", accelerometer.Folder.c_str(),
+    std::fprintf(out, "iio %s: %s, %s\n", accelerometer.Folder.c_str(),
                  accelerometer.Name.empty() ? "no name" : accelerometer.Name.c_str(),
-                 Where(accelerometer.Location));
+                 Where(accelerometer).c_str());
     try {
-      IioSensor sensor(accelerometer.Folder);
+      IioSensor sensor(accelerometer.Folder, options.MountMatrix);
+      const MountMatrix& matrix = sensor.Mounting();
+      std::fprintf(out, "  mount matrix: %s (%s)\n", MatrixText(matrix.Rows).c_str(),
+                   MatrixSource(matrix).c_str());
+      if (!matrix.Passed.empty()) {
+        std::fprintf(out, "  passed over: %s\n", matrix.Passed.c_str());
+      }
       Vector3 reading;
       GravityTilt fromFlat;
       if (!sensor.Open() || !sensor.Read(reading) || !fromFlat.Update({0, 0, -1}) ||
           !fromFlat.Update(reading)) {
-        std::fprintf(out, "cannot be read now\n");
+        std::fprintf(out, "  %s\n",
+                     sensor.Busy() ? "busy: its buffer is streaming to another program, which "
+                                     "desktops do for automatic screen rotation; lock the "
+                                     "screen's rotation to steer with it"
+                                   : "cannot be read now");
         continue;
       }
       std::int32_t fromFlatVertical = fromFlat.Vertical();
       std::int32_t fromFlatHorizontal = fromFlat.Horizontal();
       options.Invert.Apply(fromFlatVertical, fromFlatHorizontal);
-      std::fprintf(out, "tilt from lying flat: horizontal %d, vertical %d\n",
+      std::fprintf(out, "  tilt from lying flat: horizontal %d, vertical %d\n",
                    static_cast<int>(fromFlatHorizontal), static_cast<int>(fromFlatVertical));
     } catch (const IioFormatError& error) {
-      std::fprintf(out, "cannot be used: %s\n", error.what());
+      std::fprintf(out, "  cannot be used: %s\n", error.what());
     }
   }
 
@@ -172,7 +286,13 @@ void ListSensors(const SensorOptions& options, std::FILE* out) {
 }  // namespace linuxos
 
 // On Linux the system's accelerometer is the sensor that the command line, or the choice
-// rules, pick.
+// rules, pick, watched for IIO accelerometers that come and go. Null only where there is no
+// sensor now and no way to hear of one.
 std::unique_ptr<TiltSource> OpenSystemAccelerometer() {
-  return linuxos::OpenSensor(linuxos::ChosenSensorOptions());
+  auto accelerometer =
+      std::make_unique<linuxos::HotplugAccelerometer>(linuxos::ChosenSensorOptions());
+  if (accelerometer->Steering().empty() && accelerometer->HotplugFd() < 0) {
+    return nullptr;
+  }
+  return accelerometer;
 }

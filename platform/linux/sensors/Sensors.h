@@ -1,13 +1,18 @@
 // The native program's accelerometer, which is the system's accelerometer there: the hdaps
 // sensor of older ThinkPads if there is one, else an IIO accelerometer (the one in the base,
-// where there are two), unless the user picks one. Also the report of --list-sensors.
+// where there are two), unless the user picks one. IIO accelerometers that come and go while
+// the program runs are taken or let go by the same rules. Also the report of --list-sensors.
 #pragma once
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/linux/sensors/Iio.h"
 #include "platform/linux/sensors/Inversion.h"
+#include "platform/linux/sensors/Udev.h"
 #include "sensor/TiltSource.h"
 
 namespace linuxos {
@@ -15,13 +20,11 @@ namespace linuxos {
 struct SensorOptions {
   std::string Sensor;  // "" (choose), "hdaps", "iio", or an IIO device's folder
   Inversion Invert;
+  std::optional<Matrix> MountMatrix;  // the user's, for every IIO accelerometer
 };
 
 // What OpenSystemAccelerometer opens; main sets it from the command line and TILTKEYS_SENSOR.
 SensorOptions& ChosenSensorOptions();
-
-// TILTKEYS_IIO_ROOT if set, else the kernel's folder of IIO devices.
-std::string IioRoot();
 
 struct SensorChoice {
   std::string Kind;    // "hdaps" or "iio"; "" if there is none
@@ -29,12 +32,41 @@ struct SensorChoice {
   std::string Why;
 };
 
-SensorChoice ChooseSensor(const SensorOptions& options);
+// `gone`: IIO devices to pass over, as announced removed.
+SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::string>& gone = {});
 
 // The chosen sensor, open; null if there is none or it cannot be read. An IIO sensor that the
 // user asked for by name, or one whose attributes are malformed, is reported on standard
 // error in one line; a machine without any sensor is not.
 std::unique_ptr<TiltSource> OpenSensor(const SensorOptions& options);
+
+// The sensor that steers, chosen again whenever udev announces that an IIO device came, went
+// or changed: one that comes while none steers, or one preferred to the one that steers, takes
+// over from its first reading; the one that steers gone, its keys are released and the next
+// one found takes over. A device pinned with --sensor is taken again when it comes back.
+class HotplugAccelerometer : public TiltSource {
+ public:
+  explicit HotplugAccelerometer(SensorOptions options);
+  ~HotplugAccelerometer() override;
+
+  void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
+
+  // The monitor's descriptor, -1 if udev's monitor cannot be had; the event loop watches it.
+  int HotplugFd() const { return monitor_.Fd(); }
+  // Takes udev's news and chooses again; the loop calls it when the descriptor is readable.
+  void OnHotplug();
+  // The sensor that steers now: its folder, "" if none.
+  const std::string& Steering() const { return folder_; }
+
+ private:
+  void Choose(const std::vector<std::string>& gone = {});
+
+  SensorOptions options_;
+  IioMonitor monitor_;
+  std::unique_ptr<TiltSource> sensor_;
+  std::string folder_;
+  unsigned watch_ = 0;  // the event loop's source for the monitor
+};
 
 // Every accelerometer found, the one chosen and why, their tilt now, and the key route.
 void ListSensors(const SensorOptions& options, std::FILE* out);
