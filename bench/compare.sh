@@ -30,7 +30,7 @@ for run in 1 2; do
   for side in base this; do
     bench=$PWD/build/host/bench/tick_bench
     [ "$side" = base ] && bench=$base/build/host/bench/tick_bench
-    "$bench" --benchmark_filter='BM_Tick/|BM_Floor' --benchmark_repetitions=5 \
+    "$bench" --benchmark_filter='BM_Tick/|BM_Floor|BM_PulseTick' --benchmark_repetitions=5 \
       --benchmark_report_aggregates_only=true --benchmark_out="$out/$side-$run.json" \
       --benchmark_out_format=json >/dev/null
   done
@@ -60,6 +60,16 @@ for v in range(3):
         print(f"| {names[h]} | {names[v]} | {before[name]:.1f} | {after[name]:.1f} | "
               f"{after[name] / before[name]:.2f} | {floor:.1f} | {after[name] / floor:.2f} |")
 print(f"\nAfter / before, median of the nine: {statistics.median(ratios):.2f}")
+if "BM_PulseTick/pose:0" in after:
+    print("\nAfter with --pulse beside before without it, the same events (half tilt: the mean of")
+    print("the 2-event and the 4-event tick):\n")
+    print("| pose | before ns | after --pulse ns | ratio |")
+    print("|---|---|---|---|")
+    two, four = before["BM_Tick/h:0/v:0"], before["BM_Tick/h:1/v:1"]
+    for pose, name, same in [(0, "full tilt", two), (1, "half of full tilt", (two + four) / 2),
+                             (2, "level", four)]:
+        pulse = after[f"BM_PulseTick/pose:{pose}"]
+        print(f"| {name} | {same:.1f} | {pulse:.1f} | {pulse / same:.2f} |")
 PY
 
 echo

@@ -27,13 +27,15 @@ for v in range(3):
 decision = results["BM_Decision"]
 print(f"\nThe decision alone: {decision['real_time']:.1f} ns")
 
-print("\n--pulse beside the tick without it that sends the same events (the tilt set each tick in")
-print("both):\n")
+print("\n--pulse beside the tick without it that sends the same events (at half tilt, the mean of")
+print("the 2-event and the 4-event tick):\n")
 print("| pose | events a tick | --pulse ns | without ns | ratio | allocs/tick |")
 print("|---|---|---|---|---|---|")
-for pose, name, events in [(0, "full tilt", "2"), (1, "half of full tilt", "2 and 4 in turn"),
-                           (2, "level", "4")]:
+two = results["BM_Tick/h:0/v:0"]["real_time"]
+four = results["BM_Tick/h:1/v:1"]["real_time"]
+for pose, name, events, same in [(0, "full tilt", "2", two),
+                                 (1, "half of full tilt", "2 and 4 in turn", (two + four) / 2),
+                                 (2, "level", "4", four)]:
     pulse = results[f"BM_PulseTick/pose:{pose}"]
-    same = results[f"BM_TickSameEvents/pose:{pose}"]
-    print(f"| {name} | {events} | {pulse['real_time']:.1f} | {same['real_time']:.1f} | "
-          f"{pulse['real_time'] / same['real_time']:.2f} | {pulse['allocs/tick']:g} |")
+    print(f"| {name} | {events} | {pulse['real_time']:.1f} | {same:.1f} | "
+          f"{pulse['real_time'] / same:.2f} | {pulse['allocs/tick']:g} |")

@@ -69,44 +69,29 @@ void BM_Tick(benchmark::State& state) {
 }
 BENCHMARK(BM_Tick)->ArgNames({"h", "v"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 
-// --pulse beside today's tick with the same events, for three poses: full tilt (both axes
-// held, as without it), half of the full tilt (a press on every other tick, both axes
-// released between) and level. Without --pulse the same events come from a tilt that goes
-// from 30 to 0 and back each tick; the tilt is set on every tick in both, so that both pay
-// for it alike.
+// --pulse, both axes at one tilt: full tilt (a key-down each, as without --pulse), half of
+// the full tilt (a press on every other tick, both keys of each axis released between: 2 and
+// 4 events in turn) and level (4 key-ups). ratios.py sets each beside BM_Tick with the same
+// events.
 constexpr std::int32_t kPulseTilts[] = {100, 40, 0};
 
-void TickWithTilts(benchmark::State& state, const SteeringOptions& options,
-                   std::int32_t (*tilt)(int pose, int tick)) {
+void BM_PulseTick(benchmark::State& state) {
   Host host;
-  ProgramSteering() = Steering(options);
-  const int pose = static_cast<int>(state.range(0));
+  SteeringOptions pulse;
+  pulse.Pulse = true;
+  ProgramSteering() = Steering(pulse);
+  const std::int32_t tilt = kPulseTilts[state.range(0)];
+  host.driver->SetTilt(tilt, tilt);
   int done = 0;
-  int tick = 0;
   const long before = HeapAllocations();
   for (auto _ : state) {
-    const std::int32_t value = tilt(pose, tick++);
-    host.driver->SetTilt(value, value);
     SteeringTick(*host.sensor);
     host.Recycle(state, done);
   }
   ReportAllocations(state, before);
   ProgramSteering() = Steering{};
 }
-
-void BM_PulseTick(benchmark::State& state) {
-  SteeringOptions pulse;
-  pulse.Pulse = true;
-  TickWithTilts(state, pulse, [](int pose, int) { return kPulseTilts[pose]; });
-}
 BENCHMARK(BM_PulseTick)->ArgName("pose")->DenseRange(0, 2);
-
-void BM_TickSameEvents(benchmark::State& state) {
-  TickWithTilts(state, {}, [](int pose, int tick) {
-    return pose == 1 ? (tick % 2 == 0 ? 30 : 0) : kPulseTilts[pose];
-  });
-}
-BENCHMARK(BM_TickSameEvents)->ArgName("pose")->DenseRange(0, 2);
 
 void BM_Decision(benchmark::State& state) {
   std::int32_t horizontal = 30;
