@@ -56,9 +56,10 @@ void ReportAllocations(benchmark::State& state, long before) {
 // Horizontal and vertical tilt for each row of the decision: above, inside, below the dead zone.
 constexpr int kTilts[] = {30, 0, -30};
 
-void BM_Tick(benchmark::State& state) {
+// Whole ticks at one tilt, with the program's steering as it stands.
+void Ticks(benchmark::State& state, std::int32_t vertical, std::int32_t horizontal) {
   Host host;
-  host.driver->SetTilt(kTilts[state.range(1)], kTilts[state.range(0)]);
+  host.driver->SetTilt(vertical, horizontal);
   int done = 0;
   const long before = HeapAllocations();
   for (auto _ : state) {
@@ -66,6 +67,10 @@ void BM_Tick(benchmark::State& state) {
     host.Recycle(state, done);
   }
   ReportAllocations(state, before);
+}
+
+void BM_Tick(benchmark::State& state) {
+  Ticks(state, kTilts[state.range(1)], kTilts[state.range(0)]);
 }
 BENCHMARK(BM_Tick)->ArgNames({"h", "v"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 
@@ -76,19 +81,11 @@ BENCHMARK(BM_Tick)->ArgNames({"h", "v"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 constexpr std::int32_t kPulseTilts[] = {100, 40, 0};
 
 void BM_PulseTick(benchmark::State& state) {
-  Host host;
   SteeringOptions pulse;
   pulse.Pulse = true;
   ProgramSteering() = Steering(pulse);
   const std::int32_t tilt = kPulseTilts[state.range(0)];
-  host.driver->SetTilt(tilt, tilt);
-  int done = 0;
-  const long before = HeapAllocations();
-  for (auto _ : state) {
-    SteeringTick(*host.sensor);
-    host.Recycle(state, done);
-  }
-  ReportAllocations(state, before);
+  Ticks(state, tilt, tilt);
   ProgramSteering() = Steering{};
 }
 BENCHMARK(BM_PulseTick)->ArgName("pose")->DenseRange(0, 2);

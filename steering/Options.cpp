@@ -10,25 +10,6 @@ namespace {
 
 constexpr std::int32_t kMostCounts = 32767;  // the widest that any sensor's counts go
 
-// "--name VALUE" or "--name=VALUE": the value, or nothing if args[at] is not that option.
-bool TakeValue(const std::vector<std::string>& args, std::size_t& at, const std::string& name,
-               std::string& value) {
-  const std::string& arg = args[at];
-  if (arg == name) {
-    if (at + 1 == args.size()) {
-      throw UsageError(name + " needs a value");
-    }
-    value = args[++at];
-    return true;
-  }
-  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-      arg[name.size()] == '=') {
-    value = arg.substr(name.size() + 1);
-    return true;
-  }
-  return false;
-}
-
 std::int32_t Counts(const std::string& name, const std::string& value, std::int32_t least) {
   std::int32_t counts = 0;
   const char* end = value.data() + value.size();
@@ -132,14 +113,32 @@ std::string HelpLines(std::span<const OptionHelp> options) {
   return help;
 }
 
+bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& at, const std::string& name,
+                     const std::string& needs, std::string& value) {
+  const std::string& arg = args[at];
+  if (arg == name) {
+    if (at + 1 == args.size()) {
+      throw UsageError(name + " needs " + needs);
+    }
+    value = args[++at];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+      arg[name.size()] == '=') {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
 bool ApplySteeringOption(const std::vector<std::string>& args, std::size_t& at,
                          SteeringOptions& options) {
   std::string value;
-  if (TakeValue(args, at, "--keys", value)) {
+  if (TakeOptionValue(args, at, "--keys", "a value", value)) {
     options.Keys = Keys(value);
-  } else if (TakeValue(args, at, "--dead-zone", value)) {
+  } else if (TakeOptionValue(args, at, "--dead-zone", "a value", value)) {
     options.DeadZone = Counts("--dead-zone", value, 0);
-  } else if (TakeValue(args, at, "--full-tilt", value)) {
+  } else if (TakeOptionValue(args, at, "--full-tilt", "a value", value)) {
     options.FullTilt = Counts("--full-tilt", value, 1);
   } else if (args[at] == "--pulse") {
     options.Pulse = true;

@@ -38,6 +38,12 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// "--name VALUE" or "--name=VALUE" at args[at]: true with its value (`at` moved onto a value
+// that is the next argument), false if args[at] is another argument. Throws UsageError, "NAME
+// needs NEEDS", where the value is missing.
+bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& at, const std::string& name,
+                     const std::string& needs, std::string& value);
+
 // If args[at] is one of the steering's options, applies it (with its value, which may be the
 // next argument: `at` then moves onto it) and returns true; false for any other argument.
 // Throws UsageError for a bad value.

@@ -53,6 +53,8 @@ const std::string kHelp =
     "  GDK_GL               left as it is if set; else tiltkeys sets it to disable, as it\n"
     "                       draws no OpenGL\n";
 
+constexpr const char* kMatrixForm = "\"a, b, c; d, e, f; g, h, i\"";
+
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "tiltkeys: %s; %s\n", problem.c_str(), kUsage.c_str());
   return 2;
@@ -72,54 +74,42 @@ int main(int argc, char** argv) {
   bool list = false;
   SteeringOptions steering;
   const std::vector<std::string> args(argv, argv + argc);
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& argument = args[i];
-    try {
+  try {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      const std::string& argument = args[i];
+      std::string value;
       if (ApplySteeringOption(args, i, steering)) {
         continue;
       }
-    } catch (const UsageError& error) {
-      return Usage(error.what());
-    }
-    if (argument == "--help") {
-      std::printf("%s\n\n%s", kUsage.c_str(), kHelp.c_str());
-      return 0;
-    }
-    if (argument == "--version") {
-      std::printf("tiltkeys %s\n", TILTKEYS_VERSION);
-      return 0;
-    }
-    if (argument == "--sensor") {
-      if (++i == args.size()) {
-        return Usage("--sensor needs hdaps, iio or a folder");
+      if (argument == "--help") {
+        std::printf("%s\n\n%s", kUsage.c_str(), kHelp.c_str());
+        return 0;
       }
-      options.Sensor = args[i];
-    } else if (argument.rfind("--sensor=", 0) == 0) {
-      options.Sensor = argument.substr(9);
-    } else if (argument == "--mount-matrix" || argument.rfind("--mount-matrix=", 0) == 0) {
-      std::string text;
-      if (argument != "--mount-matrix") {
-        text = argument.substr(15);
-      } else if (++i == args.size()) {
-        return Usage("--mount-matrix needs a matrix, \"a, b, c; d, e, f; g, h, i\"");
+      if (argument == "--version") {
+        std::printf("tiltkeys %s\n", TILTKEYS_VERSION);
+        return 0;
+      }
+      if (TakeOptionValue(args, i, "--sensor", "hdaps, iio or a folder", value)) {
+        options.Sensor = value;
+      } else if (TakeOptionValue(args, i, "--mount-matrix", std::string("a matrix, ") + kMatrixForm,
+                                 value)) {
+        linuxos::Matrix matrix{};
+        if (!linuxos::ParseMountMatrix(value, matrix)) {
+          throw UsageError("--mount-matrix '" + value + "' is not a 3 × 3 matrix, " + kMatrixForm);
+        }
+        options.MountMatrix = matrix;
+      } else if (argument == "--invert-x") {
+        options.Invert.Horizontal = true;
+      } else if (argument == "--invert-y") {
+        options.Invert.Vertical = true;
+      } else if (argument == "--list-sensors") {
+        list = true;
       } else {
-        text = args[i];
+        throw UsageError("unknown option '" + argument + "'");
       }
-      linuxos::Matrix matrix{};
-      if (!linuxos::ParseMountMatrix(text, matrix)) {
-        return Usage("--mount-matrix '" + text +
-                     "' is not a 3 × 3 matrix, \"a, b, c; d, e, f; g, h, i\"");
-      }
-      options.MountMatrix = matrix;
-    } else if (argument == "--invert-x") {
-      options.Invert.Horizontal = true;
-    } else if (argument == "--invert-y") {
-      options.Invert.Vertical = true;
-    } else if (argument == "--list-sensors") {
-      list = true;
-    } else {
-      return Usage("unknown option '" + argument + "'");
     }
+  } catch (const UsageError& error) {
+    return Usage(error.what());
   }
   if (!options.Sensor.empty() && options.Sensor != "hdaps" && options.Sensor != "iio" &&
       !IsAccelerometerFolder(options.Sensor)) {

@@ -204,8 +204,7 @@ end_tilted "SIGINT" signal INT
 # IIO accelerometers on a umockdev testbed (sysfs and udev), where there is no hdaps: the
 # display's, whose udev property swaps the chip's X and Y (a reflection, as the hardware
 # database writes many), then the base's, added and removed while tiltkeys runs.
-fake_iio=$(dirname "$tools")/../../tools/linux/fake_iio.py
-[ -x "$fake_iio" ] || fake_iio=$(cd "$(dirname "$0")/../.." && pwd)/tools/linux/fake_iio.py
+fake_iio=$(cd "$(dirname "$0")/../.." && pwd)/tools/linux/fake_iio.py
 export TILTKEYS_HDAPS_ROOT=$root/no-hdaps
 commands=$root/iio-commands
 mkfifo "$commands"

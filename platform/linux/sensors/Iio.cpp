@@ -169,14 +169,17 @@ std::string MatrixText(const linuxos::Matrix& matrix) {
   return text;
 }
 
-MountMatrix FindMountMatrix(const std::string& folder, const std::optional<linuxos::Matrix>& user) {
+namespace {
+
+// The matrix by the order of sources; with no device, the user's or none.
+MountMatrix MountMatrixOf(const UdevDevice* device, const std::string& folder,
+                          const std::optional<linuxos::Matrix>& user) {
   MountMatrix found;
   if (user) {
     found.Rows = *user;
     found.Source = "--mount-matrix";
     return found;
   }
-  const std::unique_ptr<UdevDevice> device = UdevDevice::AtFolder(folder);
   if (device == nullptr) {
     return found;
   }
@@ -197,6 +200,12 @@ MountMatrix FindMountMatrix(const std::string& folder, const std::optional<linux
     }
   }
   return found;
+}
+
+}  // namespace
+
+MountMatrix FindMountMatrix(const std::string& folder, const std::optional<linuxos::Matrix>& user) {
+  return MountMatrixOf(UdevDevice::AtFolder(folder).get(), folder, user);
 }
 
 IioSensor::IioSensor(std::string folder, const std::optional<linuxos::Matrix>& user, ReadAt readAt)
@@ -220,7 +229,7 @@ IioSensor::IioSensor(std::string folder, const std::optional<linuxos::Matrix>& u
     }
     offset_[axis] = NumberAttribute(*device, prefix + "_offset").value_or(sharedOffset.value_or(0));
   }
-  matrix_ = FindMountMatrix(folder_, user);
+  matrix_ = MountMatrixOf(device.get(), folder_, user);
   applied_ = RightHanded(matrix_.Rows);
 }
 

@@ -84,12 +84,12 @@ std::vector<std::unique_ptr<UdevDevice>> IioDevices() {
   return devices;
 }
 
-IioMonitor::IioMonitor() : udev_(udev_new()) {
-  if (udev_ == nullptr) {
+IioMonitor::IioMonitor() {
+  if (Context() == nullptr) {
     return;
   }
   // "udev": the announcement once udev's rules, the hardware database's among them, are done.
-  monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+  monitor_ = udev_monitor_new_from_netlink(Context(), "udev");
   if (monitor_ == nullptr ||
       udev_monitor_filter_add_match_subsystem_devtype(monitor_, "iio", nullptr) < 0 ||
       udev_monitor_enable_receiving(monitor_) < 0) {
@@ -103,9 +103,6 @@ IioMonitor::IioMonitor() : udev_(udev_new()) {
 IioMonitor::~IioMonitor() {
   if (monitor_ != nullptr) {
     udev_monitor_unref(monitor_);
-  }
-  if (udev_ != nullptr) {
-    udev_unref(udev_);
   }
 }
 

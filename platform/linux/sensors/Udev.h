@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-struct udev;
 struct udev_device;
 struct udev_monitor;
 
@@ -53,7 +52,6 @@ class IioMonitor {
   bool TakeNews(std::vector<std::string>& removed);
 
  private:
-  udev* udev_ = nullptr;
   udev_monitor* monitor_ = nullptr;
 };
 
