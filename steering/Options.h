@@ -29,6 +29,10 @@ struct SteeringOptions {
   bool Pulse = false;
   std::int32_t FullTilt = 0;  // with Pulse: down on every tick from here; 0: 4 × DeadZone
   bool ScanCodes = false;     // key events carry the key's scan code (Windows)
+  // Not an option but the platform's: a press on one side of an axis goes after a release of
+  // the other side's key, so that a tilt straight across never holds both (the native program;
+  // the Windows program sends the axis's one event, as it always has).
+  bool ReleaseOtherSideFirst = false;
 
   std::int32_t PulseFullTilt() const { return FullTilt != 0 ? FullTilt : 4 * DeadZone; }
 };

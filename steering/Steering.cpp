@@ -9,12 +9,19 @@ void Add(TickKeys& keys, BYTE key, bool up) {
   keys.Events[keys.Count++] = {key, up};
 }
 
-// One axis: its key for tilt above the dead zone, then for tilt below it.
+// One axis: its key for tilt above the dead zone, then for tilt below it; with
+// `releaseOtherSide`, a press follows a release of the other side's key.
 void DecideAxis(std::int32_t tilt, std::int32_t deadZone, BYTE positiveKey, BYTE negativeKey,
-                TickKeys& keys) {
+                TickKeys& keys, bool releaseOtherSide = false) {
   if (tilt > deadZone) {
+    if (releaseOtherSide) {
+      Add(keys, negativeKey, true);
+    }
     Add(keys, positiveKey, false);
   } else if (tilt < -deadZone) {
+    if (releaseOtherSide) {
+      Add(keys, positiveKey, true);
+    }
     Add(keys, negativeKey, false);
   } else {
     Add(keys, positiveKey, true);
@@ -50,8 +57,10 @@ TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
 TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt,
                     const SteeringOptions& options) {
   TickKeys keys;
-  DecideAxis(HorizontalTilt, options.DeadZone, options.Keys.Left, options.Keys.Right, keys);
-  DecideAxis(VerticalTilt, options.DeadZone, options.Keys.Up, options.Keys.Down, keys);
+  DecideAxis(HorizontalTilt, options.DeadZone, options.Keys.Left, options.Keys.Right, keys,
+             options.ReleaseOtherSideFirst);
+  DecideAxis(VerticalTilt, options.DeadZone, options.Keys.Up, options.Keys.Down, keys,
+             options.ReleaseOtherSideFirst);
   return keys;
 }
 

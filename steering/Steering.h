@@ -52,7 +52,7 @@ class Steering {
   explicit Steering(const SteeringOptions& options = {})
       : options_(options),
         untuned_(!options.Pulse && options.DeadZone == SteeringOptions::kDeadZone &&
-                 options.Keys == KeySet{}),
+                 options.Keys == KeySet{} && !options.ReleaseOtherSideFirst),
         fullTilt_(options.PulseFullTilt()) {}
 
   const SteeringOptions& Options() const { return options_; }

@@ -217,6 +217,35 @@ TEST(Pulse, AtFullTiltAndInTheDeadZoneTheEventsAreThoseWithoutIt) {
   }
 }
 
+TEST(ReleaseOtherSideFirst, ACrossingInOneTickReleasesTheOtherKeyBeforeThePress) {
+  SteeringOptions options;
+  options.ReleaseOtherSideFirst = true;
+  const struct {
+    std::int32_t Horizontal, Vertical;
+    std::vector<ArrowKeyEvent> Events;
+  } rows[] = {
+      {30, 40, {{VK_RIGHT, true}, {VK_LEFT, false}, {VK_DOWN, true}, {VK_UP, false}}},
+      {-30, -40, {{VK_LEFT, true}, {VK_RIGHT, false}, {VK_UP, true}, {VK_DOWN, false}}},
+      {5, -21, {{VK_LEFT, true}, {VK_RIGHT, true}, {VK_UP, true}, {VK_DOWN, false}}},
+      {20, -20, {{VK_LEFT, true}, {VK_RIGHT, true}, {VK_UP, true}, {VK_DOWN, true}}},
+  };
+  Steering steering(options);
+  for (const auto& row : rows) {
+    EXPECT_EQ(Events(steering.Decide(row.Horizontal, row.Vertical)), row.Events)
+        << row.Horizontal << ", " << row.Vertical;
+  }
+  // Straight across, +40 to -40 and back, within single ticks: never both keys of an axis.
+  Held held;
+  for (std::int32_t tilt : {40, -40, 40, 25, -25, -40}) {
+    held.Apply(steering.Decide(tilt, -tilt));
+    EXPECT_FALSE(held.Left && held.Right) << tilt;
+    EXPECT_FALSE(held.Up && held.Down) << tilt;
+  }
+  // Without it, as the Windows program always has: the press alone.
+  EXPECT_EQ(Events(Steering().Decide(-30, 0)),
+            (std::vector<ArrowKeyEvent>{{VK_RIGHT, false}, {VK_UP, true}, {VK_DOWN, true}}));
+}
+
 class ScanCodesTest : public HostTest {};
 
 TEST_F(ScanCodesTest, EachKeyCarriesItsScanCodeAndTheExtendedFlagWhereItHasThePrefix) {

@@ -67,17 +67,25 @@ struct Route {
   std::string XTestWhy = "not tried";
 };
 
-Route OpenRoute() {
+// The route to use; with `probe`, uinput is only tried, and its Output stays null.
+Route OpenRoute(bool probe = false) {
   Route route;
   const char* only = std::getenv("TILTKEYS_INPUT");
   const std::string wanted = only != nullptr ? only : "";
   if (wanted.empty() || wanted == "uinput") {
-    route.Output = OpenUinput(route.UinputWhy);
-    route.Name = "uinput";
+    if (!probe) {
+      route.Output = OpenUinput(route.UinputWhy);
+    }
+    if (probe ? ProbeUinput(route.UinputWhy) : route.Output != nullptr) {
+      route.Name = "uinput";
+      return route;
+    }
   }
-  if (!route.Output && (wanted.empty() || wanted == "xtest")) {
+  if (wanted.empty() || wanted == "xtest") {
     route.Output = OpenXTest(route.XTestWhy);
-    route.Name = "XTest";
+    if (route.Output) {
+      route.Name = "XTest";
+    }
   }
   if (!wanted.empty() && wanted != "uinput" && wanted != "xtest") {
     route.UinputWhy = route.XTestWhy = "TILTKEYS_INPUT is '" + wanted + "'";
@@ -103,11 +111,12 @@ void OpenKeys() {
 }
 
 std::string DescribeKeyRoute() {
-  const Route route = OpenRoute();
-  if (!route.Output) {
+  const Route route = OpenRoute(true);
+  const std::string name = route.Name;
+  if (name == "none") {
     return "none (uinput: " + route.UinputWhy + "; XTest: " + route.XTestWhy + ")";
   }
-  return route.Name == std::string("uinput") ? "uinput" : "XTest (uinput: " + route.UinputWhy + ")";
+  return name == "uinput" ? "uinput" : "XTest (uinput: " + route.UinputWhy + ")";
 }
 
 void FlushKeys() {

@@ -47,10 +47,14 @@ class KeyOutput {
 std::unique_ptr<KeyOutput> OpenUinput(std::string& why);
 std::unique_ptr<KeyOutput> OpenXTest(std::string& why);
 
+// Whether /dev/uinput opens as uinput, without making a device; `why` it does not.
+bool ProbeUinput(std::string& why);
+
 // Opens a route, once; if none opens, says so on standard error, once, and carries on.
 void OpenKeys();
 
-// The route that would open now, and why the others do not: for --list-sensors.
+// The route that would open now, and why the others do not, found without making an input
+// device: for --list-sensors.
 std::string DescribeKeyRoute();
 
 void FlushKeys();

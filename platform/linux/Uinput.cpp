@@ -4,6 +4,8 @@
 #include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
 #include <linux/input.h>
+#include <linux/uinput.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -61,6 +63,21 @@ class UinputKeys : public KeyOutput {
 };
 
 }  // namespace
+
+bool ProbeUinput(std::string& why) {
+  const int fd = ::open("/dev/uinput", O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::string("/dev/uinput: ") + std::strerror(errno);
+    return false;
+  }
+  unsigned version = 0;
+  const bool isUinput = ::ioctl(fd, UI_GET_VERSION, &version) == 0;
+  if (!isUinput) {
+    why = std::string("/dev/uinput is not uinput: ") + std::strerror(errno);
+  }
+  ::close(fd);
+  return isUinput;
+}
 
 std::unique_ptr<KeyOutput> OpenUinput(std::string& why) {
   const int fd = ::open("/dev/uinput", O_RDWR | O_CLOEXEC);

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
   } catch (const UsageError& error) {
     return Usage(error.what());
   }
+  steering.ReleaseOtherSideFirst = true;
   ProgramSteering() = Steering(steering);
   if (list) {
     linuxos::ListSensors(options, stdout);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -82,13 +83,13 @@ TEST_F(HdapsTest, TiltIsTheReadingsOffsetFromRestInverted) {
     Write("position", c.Position);
     std::int32_t vertical = 7;
     std::int32_t horizontal = 7;
-    sensor.Update(vertical, horizontal);
+    ASSERT_TRUE(sensor.Read(vertical, horizontal)) << c.Position;
     EXPECT_EQ(vertical, c.Vertical) << c.Position << ": x feeds the vertical tilt";
     EXPECT_EQ(horizontal, c.Horizontal) << c.Position << ": y feeds the horizontal tilt";
   }
 }
 
-TEST_F(HdapsTest, BadReadingsLeaveTheTilt) {
+TEST_F(HdapsTest, BadReadingsFailAndLeaveTheTilt) {
   Write("calibrate", "(-500,480)");
   linuxos::HdapsSensor sensor(root);
   ASSERT_TRUE(sensor.Open());
@@ -96,7 +97,7 @@ TEST_F(HdapsTest, BadReadingsLeaveTheTilt) {
     Write("position", position);
     std::int32_t vertical = 11;
     std::int32_t horizontal = -11;
-    sensor.Update(vertical, horizontal);
+    EXPECT_FALSE(sensor.Read(vertical, horizontal)) << position;
     EXPECT_EQ(vertical, 11) << position;
     EXPECT_EQ(horizontal, -11) << position;
   }
@@ -127,10 +128,10 @@ TEST_F(HdapsTest, KeepsThePositionOpenAndReopensItAfterAFailedRead) {
   fs::remove(fs::path(root) / "position");
   EXPECT_FALSE(sensor.Tilt(vertical, horizontal)) << "gone";
   EXPECT_EQ(OpenFiles(), before) << "the dead file is closed";
-  sensor.Update(vertical, horizontal);
-  EXPECT_EQ(vertical, 10) << "still gone: the tilt stays";
+  EXPECT_FALSE(sensor.Read(vertical, horizontal)) << "still gone";
+  EXPECT_EQ(vertical, 10) << "the tilt stays";
   Write("position", "(501,480)");
-  sensor.Update(vertical, horizontal);
+  ASSERT_TRUE(sensor.Read(vertical, horizontal));
   EXPECT_EQ(vertical, 1) << "back again";
   EXPECT_EQ(OpenFiles(), before + 1);
 }
@@ -152,7 +153,11 @@ TEST_F(HdapsTest, NoDeviceOpensAndTheSystemAccelerometerSteersInstead) {
   ASSERT_NE(OpenSystemAccelerometer(), nullptr);
   Write("position", "(520,470)");
   Accelerometer sensor;
-  sensor.Update();
+  // Read beside the tick: the reading reaches a later tick.
+  for (int tick = 0; tick < 200 && sensor.VerticalTilt == 0; ++tick) {
+    sensor.Update();
+    usleep(10000);
+  }
   EXPECT_EQ(sensor.VerticalTilt, 20);
   EXPECT_EQ(sensor.HorizontalTilt, -10);
 }

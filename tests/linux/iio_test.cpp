@@ -98,8 +98,10 @@ class IioBed : public ::testing::Test {
     setenv("TILTKEYS_HDAPS_ROOT", "/nonexistent/hdaps", 1);
     linuxos::ChosenSensorOptions() = {};
     linuxos::UseKeyOutput(std::make_unique<Recorder>(keys));
+    linuxos::ReadInTheTick(true);  // each tick steers with its own reading
   }
   void TearDown() override {
+    linuxos::ReadInTheTick(false);
     linuxos::UseKeyOutput(nullptr);
     linuxos::ChosenSensorOptions() = {};
     linuxos::IioSensor::UseReadAt(nullptr);
@@ -490,6 +492,12 @@ TEST_F(IioBed, FailedReadsHoldTheLastTiltAndTheDeviceIsReadAgainWhenBack) {
   EXPECT_FALSE(sensor.Read(reading)) << "a bad reading";
   Write(folder, "in_accel_x_raw", "");
   EXPECT_FALSE(sensor.Read(reading)) << "an empty one";
+  for (const char* axis : {"x", "y", "z"}) {
+    Write(folder, std::string("in_accel_") + axis + "_raw", "0");
+  }
+  EXPECT_FALSE(sensor.Read(reading)) << "0, 0, 0: a HID hub's driver after the hub's timeout";
+  Write(folder, "in_accel_z_raw", "-1");
+  EXPECT_TRUE(sensor.Read(reading)) << "one axis is enough";
   Hold(folder, Pose("right edge down"));
   ASSERT_TRUE(sensor.Read(reading));
   EXPECT_GT(reading.X, 1.0);

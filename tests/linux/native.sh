@@ -128,9 +128,11 @@ pass "tilt holds Right and Up, a press each tick (repeats as X autorepeat sends 
 : >"$keys"
 position 500,500
 sleep 1
-[ "$(sort "$keys" | tr '\n' ' ')" = "release Right release Up " ] ||
-  fail "level should release each held key once: $(tr '\n' ' ' <"$keys")"
-pass "level releases both, once"
+# The reading is a tick old when it steers: a last repeat of each key may come before.
+events=$(tr '\n' ' ' <"$keys")
+[ "$(tail -n 2 "$keys" | sort | tr '\n' ' ')" = "release Right release Up " ] &&
+  [ "$(wc -l <"$keys")" -le 6 ] || fail "level should release each held key, last: $events"
+pass "level releases both, and then nothing more"
 kill -TERM "$pid"
 expect_exit_0 "SIGTERM at rest"
 
@@ -146,8 +148,8 @@ grep -qE "^ +[0-9]{2} press d$" <<<"$counts" && grep -qE "^ +[0-9]{2} press w$" 
 : >"$keys"
 position 500,500
 sleep 1
-[ "$(sort "$keys" | tr '\n' ' ')" = "release d release w " ] ||
-  fail "--keys wasd, level: $(tr '\n' ' ' <"$keys")"
+[ "$(tail -n 2 "$keys" | sort | tr '\n' ' ')" = "release d release w " ] &&
+  [ "$(wc -l <"$keys")" -le 6 ] || fail "--keys wasd, level: $(tr '\n' ' ' <"$keys")"
 kill -TERM "$pid"
 expect_exit_0 "--keys wasd"
 pass "--keys wasd: tilt holds D and W, level releases them"

@@ -145,14 +145,16 @@ bool HdapsSensor::Tilt(std::int32_t& vertical, std::int32_t& horizontal) {
   return true;
 }
 
-void HdapsSensor::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
+bool HdapsSensor::Read(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
   std::int32_t vertical = 0;
   std::int32_t horizontal = 0;
-  if (Tilt(vertical, horizontal)) {
-    inversion_.Apply(vertical, horizontal);
-    verticalTilt = vertical;
-    horizontalTilt = horizontal;
+  if (!Tilt(vertical, horizontal)) {
+    return false;
   }
+  inversion_.Apply(vertical, horizontal);
+  verticalTilt = vertical;
+  horizontalTilt = horizontal;
+  return true;
 }
 
 std::string HdapsSensor::DefaultRoot() {

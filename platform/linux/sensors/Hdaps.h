@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/linux/sensors/Inversion.h"
-#include "sensor/TiltSource.h"
+#include "platform/linux/sensors/Reader.h"
 
 namespace linuxos {
 
@@ -17,7 +17,7 @@ bool ParseHdapsPair(std::string_view text, int& x, int& y);
 // `position` stays open and is re-read from offset 0, where sysfs makes a fresh reading: a
 // tick costs one system call. After a failed read it is opened afresh, since the driver may
 // have been unloaded and loaded again.
-class HdapsSensor : public TiltSource {
+class HdapsSensor : public TiltReading {
  public:
   // `root` is the driver's sysfs folder, e.g. /sys/devices/platform/hdaps.
   explicit HdapsSensor(std::string root, Inversion inversion = {});
@@ -29,8 +29,8 @@ class HdapsSensor : public TiltSource {
   bool Open();
 
   // One reading of `position`: the vertical tilt is x's offset from rest, the horizontal y's,
-  // each inverted if asked. Both stay if the file cannot be read or does not parse.
-  void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
+  // each inverted if asked. False, with both left, if the file cannot be read or does not parse.
+  bool Read(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
 
   // The tilt from the rest point, before any inversion; false if there is none.
   bool Tilt(std::int32_t& vertical, std::int32_t& horizontal);

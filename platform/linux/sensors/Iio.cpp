@@ -268,6 +268,7 @@ bool IioSensor::Read(Vector3& reading) {
     return false;
   }
   std::array<double, 3> chip{};
+  bool allZero = true;
   for (int axis = 0; axis < 3; ++axis) {
     char text[32];
     const ssize_t got = readAt_(fds_[axis], text, sizeof text, 0);
@@ -288,8 +289,12 @@ bool IioSensor::Read(Vector3& reading) {
       return false;
     }
     chip[axis] = (static_cast<double>(raw) + offset_[axis]) * scale_[axis];
+    allZero = allZero && raw == 0;
   }
   busy_ = false;
+  if (allZero) {
+    return false;  // no chip at rest reads nothing at all: a HID hub's answer after its timeout
+  }
   const auto& m = applied_;
   reading = {m[0] * chip[0] + m[1] * chip[1] + m[2] * chip[2],
              m[3] * chip[0] + m[4] * chip[1] + m[5] * chip[2],

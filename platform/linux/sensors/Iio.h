@@ -84,7 +84,8 @@ class IioSensor {
   // True if the three raw files opened.
   bool Open();
 
-  // The acceleration in the device's frame, in m/s²; false if any axis failed.
+  // The acceleration in the device's frame, in m/s²; false if any axis failed, or if all three
+  // read 0, which is what a HID sensor hub's driver gives after the hub failed to answer.
   bool Read(Vector3& reading);
 
   const std::string& Folder() const { return folder_; }

@@ -15,16 +15,16 @@
 namespace linuxos {
 namespace {
 
-// An IIO accelerometer as a tilt source: acceleration turned into counts from the rest point.
-class IioTiltSource : public TiltSource {
+// An IIO accelerometer's readings: acceleration turned into counts from the rest point.
+class IioTilt : public TiltReading {
  public:
-  IioTiltSource(const std::string& folder, const SensorOptions& options)
+  IioTilt(const std::string& folder, const SensorOptions& options)
       : sensor_(folder, options.MountMatrix), inversion_(options.Invert) {}
 
   bool Open() { return sensor_.Open(); }
   const IioSensor& Sensor() const { return sensor_; }
 
-  void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override {
+  bool Read(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override {
     Vector3 reading;
     const bool read = sensor_.Read(reading);
     if (sensor_.Busy() != saidBusy_) {
@@ -38,13 +38,14 @@ class IioTiltSource : public TiltSource {
       }
     }
     if (!read || !tilt_.Update(reading)) {
-      return;
+      return false;
     }
     std::int32_t vertical = tilt_.Vertical();
     std::int32_t horizontal = tilt_.Horizontal();
     inversion_.Apply(vertical, horizontal);
     verticalTilt = vertical;
     horizontalTilt = horizontal;
+    return true;
   }
 
  private:
@@ -131,7 +132,7 @@ SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::s
 
 namespace {
 
-std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorOptions& options) {
+std::unique_ptr<TiltReading> OpenChosen(const SensorChoice& choice, const SensorOptions& options) {
   const bool picked = !options.Sensor.empty();
   if (choice.Kind == "hdaps") {
     auto sensor = std::make_unique<HdapsSensor>(choice.Folder, options.Invert);
@@ -140,7 +141,7 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
     }
   } else if (choice.Kind == "iio") {
     try {
-      auto sensor = std::make_unique<IioTiltSource>(choice.Folder, options);
+      auto sensor = std::make_unique<IioTilt>(choice.Folder, options);
       const MountMatrix& matrix = sensor->Sensor().Mounting();
       if (!matrix.Passed.empty()) {
         std::fprintf(stderr, "tiltkeys: %s: %s; the mount matrix is %s\n", choice.Folder.c_str(),
@@ -164,10 +165,6 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
 }
 
 }  // namespace
-
-std::unique_ptr<TiltSource> OpenSensor(const SensorOptions& options) {
-  return OpenChosen(ChooseSensor(options), options);
-}
 
 HotplugAccelerometer::HotplugAccelerometer(SensorOptions options) : options_(std::move(options)) {
   if (!options_.Sensor.empty() && options_.Sensor != "hdaps" && options_.Sensor != "iio") {
@@ -196,11 +193,12 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& gone) {
   }
   sensor_.reset();
   folder_.clear();
+  released_ = true;
   if (choice.Kind.empty()) {
     return;
   }
-  if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_)) {
-    sensor_ = std::move(sensor);
+  if (std::unique_ptr<TiltReading> sensor = OpenChosen(choice, options_)) {
+    sensor_ = SteerWith(std::move(sensor));
     folder_ = choice.Folder;
   }
 }
@@ -213,12 +211,14 @@ void HotplugAccelerometer::OnHotplug() {
 }
 
 void HotplugAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
-  if (sensor_ == nullptr) {
-    verticalTilt = 0;  // nothing steers: every key released
+  if (sensor_ == nullptr || released_) {
+    verticalTilt = 0;  // nothing steers, or another sensor takes over: every key released
     horizontalTilt = 0;
-    return;
+    released_ = false;
   }
-  sensor_->Update(verticalTilt, horizontalTilt);
+  if (sensor_ != nullptr) {
+    sensor_->Update(verticalTilt, horizontalTilt);
+  }
 }
 
 void ListSensors(const SensorOptions& options, std::FILE* out) {

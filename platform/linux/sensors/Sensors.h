@@ -12,6 +12,7 @@
 
 #include "platform/linux/sensors/Iio.h"
 #include "platform/linux/sensors/Inversion.h"
+#include "platform/linux/sensors/Reader.h"
 #include "platform/linux/sensors/Udev.h"
 #include "sensor/TiltSource.h"
 
@@ -35,15 +36,13 @@ struct SensorChoice {
 // `gone`: IIO devices to pass over, as announced removed.
 SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::string>& gone = {});
 
-// The chosen sensor, open; null if there is none or it cannot be read. An IIO sensor that the
-// user asked for by name, or one whose attributes are malformed, is reported on standard
-// error in one line; a machine without any sensor is not.
-std::unique_ptr<TiltSource> OpenSensor(const SensorOptions& options);
-
 // The sensor that steers, chosen again whenever udev announces that an IIO device came, went
 // or changed: one that comes while none steers, or one preferred to the one that steers, takes
 // over from its first reading; the one that steers gone, its keys are released and the next
-// one found takes over. A device pinned with --sensor is taken again when it comes back.
+// one found takes over. A device pinned with --sensor is taken again when it comes back. An
+// IIO sensor that the user asked for by name, or one whose attributes are malformed, is
+// reported on standard error in one line; a machine without any sensor is not. The sensor is
+// read beside the event loop (SteerWith).
 class HotplugAccelerometer : public TiltSource {
  public:
   explicit HotplugAccelerometer(SensorOptions options);
@@ -65,7 +64,8 @@ class HotplugAccelerometer : public TiltSource {
   IioMonitor monitor_;
   std::unique_ptr<TiltSource> sensor_;
   std::string folder_;
-  unsigned watch_ = 0;  // the event loop's source for the monitor
+  bool released_ = false;  // the sensor that steered has gone: the next tick is level
+  unsigned watch_ = 0;     // the event loop's source for the monitor
 };
 
 // Every accelerometer found, the one chosen and why, their tilt now, and the key route.

@@ -1,0 +1,62 @@
+// Sensors are read beside the event loop, never on it. A read of a HID sensor hub that sleeps,
+// fails or is pulled out mid-read blocks in the kernel for 5 to 10 s and then "succeeds" with
+// zeros; on the loop, that would freeze the window and hold the keys of the last tilt.
+//
+// BackgroundTilt asks a thread of its own for one reading a tick. Each tick takes the reading
+// that came in since the last one, so steering lags the sensor by at most one tick; a read
+// still under way is not asked again. A reading that has not come within 250 ms fails, as any
+// failed read does: the last tilt holds until then, and after 250 ms without a good reading
+// the tilt is level, so the keys are released, until the next good reading.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "sensor/TiltSource.h"
+
+namespace linuxos {
+
+// One reading of a sensor, which may block. True with both counts; false, with both left as
+// they were, for a failed reading.
+class TiltReading {
+ public:
+  virtual ~TiltReading() = default;
+  virtual bool Read(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) = 0;
+};
+
+class BackgroundTilt : public TiltSource {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Now = Clock::time_point (*)();
+  static constexpr std::chrono::milliseconds kStale{250};
+
+  // Starts the thread, which reads once at once. `now` is the clock of the deadline (tests
+  // drive it).
+  explicit BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now = Clock::now);
+  // Ends the thread; one that is blocked in a read is left to end by itself when the read
+  // returns, and its sensor is closed then.
+  ~BackgroundTilt() override;
+  BackgroundTilt(const BackgroundTilt&) = delete;
+  BackgroundTilt& operator=(const BackgroundTilt&) = delete;
+
+  // Never waits on the sensor.
+  void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
+
+ private:
+  struct Shared;
+  static void Run(std::shared_ptr<Shared> shared);
+
+  std::shared_ptr<Shared> shared_;
+  Now now_;
+  Clock::time_point lastGood_;
+  std::thread thread_;  // not joinable where none could be started: Update reads itself
+};
+
+// The tilt source that steers with `reading`: a BackgroundTilt, or, once tests have asked for
+// it, one that reads in the tick itself.
+std::unique_ptr<TiltSource> SteerWith(std::unique_ptr<TiltReading> reading);
+void ReadInTheTick(bool inTheTick);
+
+}  // namespace linuxos

@@ -1,0 +1,188 @@
+// The sensor read beside the event loop: a tick never waits on it, takes the reading that came
+// since the last tick, and after 250 ms without a good reading steers as level. The clock is
+// driven by the test; each read waits until the test answers it.
+#include "platform/linux/sensors/Reader.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using linuxos::BackgroundTilt;
+using std::chrono::milliseconds;
+
+BackgroundTilt::Clock::time_point now;
+BackgroundTilt::Clock::time_point Now() {
+  return now;
+}
+
+// What the test and the reads share; it outlives the reading, which the reader's thread owns.
+struct Gate {
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  int Asked = 0;  // reads begun
+  bool Answered = false;
+  bool Good = false;
+  std::int32_t Vertical = 0;
+  std::int32_t Horizontal = 0;
+  bool Closed = false;
+
+  // Waits, up to 5 s, for `ready`.
+  template <class Ready>
+  bool Await(std::unique_lock<std::mutex>& lock, Ready ready) {
+    return Changed.wait_for(lock, std::chrono::seconds(5), ready);
+  }
+  bool AwaitAsked(int count) {
+    std::unique_lock<std::mutex> lock(Mutex);
+    return Await(lock, [&] { return Asked >= count; });
+  }
+  void Answer(bool good, std::int32_t vertical = 0, std::int32_t horizontal = 0) {
+    std::lock_guard<std::mutex> lock(Mutex);
+    Answered = true;
+    Good = good;
+    Vertical = vertical;
+    Horizontal = horizontal;
+    Changed.notify_all();
+  }
+};
+
+class GatedReading : public linuxos::TiltReading {
+ public:
+  explicit GatedReading(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+  ~GatedReading() override {
+    std::lock_guard<std::mutex> lock(gate_->Mutex);
+    gate_->Closed = true;
+    gate_->Changed.notify_all();
+  }
+  bool Read(std::int32_t& vertical, std::int32_t& horizontal) override {
+    std::unique_lock<std::mutex> lock(gate_->Mutex);
+    ++gate_->Asked;
+    gate_->Changed.notify_all();
+    gate_->Changed.wait(lock, [&] { return gate_->Answered; });
+    gate_->Answered = false;
+    if (gate_->Good) {
+      vertical = gate_->Vertical;
+      horizontal = gate_->Horizontal;
+    }
+    return gate_->Good;
+  }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+};
+
+class Reader : public ::testing::Test {
+ protected:
+  Reader() : gate(std::make_shared<Gate>()) {
+    tilt = std::make_unique<BackgroundTilt>(std::make_unique<GatedReading>(gate), Now);
+  }
+
+  // Ticks without moving the clock until `count` reads have begun: a tick asks for the next
+  // only once the reader's thread is done with the last.
+  bool TickUntilAsked(int count) {
+    for (int i = 0; i < 5000; ++i) {
+      tilt->Update(vertical, horizontal);
+      if (std::lock_guard<std::mutex> lock(gate->Mutex); gate->Asked >= count) {
+        return true;
+      }
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    return false;
+  }
+
+  // Ticks without moving the clock until the tick takes (vertical, horizontal): the reader's
+  // thread stores an answered reading a moment after the read returns.
+  bool TickUntil(std::int32_t wantVertical, std::int32_t wantHorizontal) {
+    for (int i = 0; i < 5000; ++i) {
+      tilt->Update(vertical, horizontal);
+      if (vertical == wantVertical && horizontal == wantHorizontal) {
+        return true;
+      }
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    return false;
+  }
+
+  std::shared_ptr<Gate> gate;
+  std::unique_ptr<BackgroundTilt> tilt;
+  std::int32_t vertical = 7;
+  std::int32_t horizontal = 7;
+};
+
+TEST_F(Reader, ATickTakesTheReadingThatCameSinceTheLastAndNeverWaitsForOne) {
+  ASSERT_TRUE(gate->AwaitAsked(1)) << "the first read starts at once, before any tick";
+  for (int tick = 0; tick < 3; ++tick) {
+    now += milliseconds(50);
+    tilt->Update(vertical, horizontal);
+    EXPECT_EQ(vertical, 7) << "no reading yet: the tilt holds, tick " << tick;
+  }
+  {
+    std::lock_guard<std::mutex> lock(gate->Mutex);
+    EXPECT_EQ(gate->Asked, 1) << "a read under way is not asked again";
+  }
+  gate->Answer(true, 30, -25);
+  EXPECT_TRUE(TickUntil(30, -25));
+  ASSERT_TRUE(gate->AwaitAsked(2)) << "the tick that took it asked for the next";
+  now += milliseconds(50);
+  gate->Answer(true, -40, 5);
+  EXPECT_TRUE(TickUntil(-40, 5));
+}
+
+TEST_F(Reader, WithoutAGoodReadingFor250msTheTiltIsLevelUntilTheNextGoodOne) {
+  // A read that stalls, as a HID sensor hub that does not answer does.
+  gate->Answer(true, 30, -25);
+  ASSERT_TRUE(TickUntil(30, -25));
+  ASSERT_TRUE(gate->AwaitAsked(2));
+  now += milliseconds(249);
+  tilt->Update(vertical, horizontal);
+  EXPECT_EQ(vertical, 30) << "within 250 ms the last tilt holds";
+  now += milliseconds(1);
+  tilt->Update(vertical, horizontal);
+  EXPECT_EQ(vertical, 0) << "at 250 ms: level, the keys released";
+  EXPECT_EQ(horizontal, 0);
+  now += milliseconds(5000);
+  gate->Answer(true, 22, 21);  // the stalled read returns, late, with a good reading
+  EXPECT_TRUE(TickUntil(22, 21)) << "steering resumes on the next good reading";
+  now += milliseconds(50);
+  tilt->Update(vertical, horizontal);
+  EXPECT_EQ(vertical, 22) << "fresh again";
+
+  // Failed readings hold the tilt too, up to 250 ms from the last good one (taken 50 ms ago).
+  for (int tick = 0; tick < 3; ++tick) {
+    gate->Answer(false);
+    now += milliseconds(50);
+    ASSERT_TRUE(TickUntilAsked(4 + tick));
+    EXPECT_EQ(vertical, 22) << "failed reads hold, tick " << tick;
+  }
+  gate->Answer(false);
+  now += milliseconds(50);
+  tilt->Update(vertical, horizontal);
+  EXPECT_EQ(vertical, 0) << "250 ms of failed reads";
+}
+
+TEST_F(Reader, EndingNeverWaitsForABlockedReadAndTheSensorClosesWhenItReturns) {
+  ASSERT_TRUE(gate->AwaitAsked(1));
+  tilt.reset();  // the read is still blocked: this returns at once
+  {
+    std::lock_guard<std::mutex> lock(gate->Mutex);
+    EXPECT_FALSE(gate->Closed) << "the reader still reads";
+  }
+  gate->Answer(true, 1, 1);
+  std::unique_lock<std::mutex> lock(gate->Mutex);
+  EXPECT_TRUE(gate->Await(lock, [&] { return gate->Closed; }))
+      << "the read returned: the reader ends and closes the sensor";
+}
+
+TEST_F(Reader, EndingBetweenReadsClosesTheSensor) {
+  ASSERT_TRUE(gate->AwaitAsked(1));
+  gate->Answer(true, 1, 1);  // the first read returns; none is asked for until a tick
+  tilt.reset();
+  std::unique_lock<std::mutex> lock(gate->Mutex);
+  EXPECT_TRUE(gate->Await(lock, [&] { return gate->Closed; }));
+  EXPECT_EQ(gate->Asked, 1) << "no read after the end";
+}
+
+}  // namespace
