@@ -87,6 +87,7 @@ std::unique_ptr<KeyOutput> OpenUinput(std::string& why) {
   }
   libevdev* description = libevdev_new();
   libevdev_set_name(description, "tiltkeys arrow keys");
+  libevdev_set_id_bustype(description, BUS_VIRTUAL);
   libevdev_enable_event_type(description, EV_KEY);
   // Every key that the steering can be given, so that any --keys works.
   for (int i = 0; i < KeyNameCount(); ++i) {

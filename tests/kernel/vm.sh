@@ -2,8 +2,8 @@
 # Boots Debian's own kernel (the installed linux-image-amd64) under QEMU to run one guest
 # scenario as root, on the host's root shared read-only over 9p, and passes back what the
 # scenario printed and its exit status. Nothing is downloaded or kept: the initramfs is made
-# here from the kernel's own modules. KVM is used where TILTKEYS_VM_ACCEL=kvm asks for it;
-# TCG otherwise, since a KVM guest can hang at boot on machines that have /dev/kvm.
+# here from the kernel's own modules. KVM where a KVM guest boots; TCG otherwise, since on some
+# machines that have /dev/kvm a KVM guest hangs at boot.
 #
 #   vm.sh OUT-DIR SECONDS SCENARIO [ARGS...]
 #
@@ -11,7 +11,7 @@
 # /bin/sh in the guest, with the environment that guest.sh gives it. Exit status: the
 # scenario's, or 124 if the guest did not finish within SECONDS (then QEMU is killed).
 set -euo pipefail
-out=$1 seconds=$2 scenario=$3
+out=$(realpath -m "$1") seconds=$2 scenario=$(realpath "$3")
 shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -59,20 +59,45 @@ mkdir -p "$out"
   printf 'args=(%s)\n' "$(printf '%q ' "$@")"
 } >"$out/run.env"
 
-accel=tcg
-[ "${TILTKEYS_VM_ACCEL:-}" = kvm ] && accel=kvm
 qemu_pid=
 stop() { [ -z "$qemu_pid" ] || kill -KILL "$qemu_pid" 2>/dev/null || true; }
 trap stop EXIT
 trap 'exit 143' TERM INT
-qemu-system-x86_64 -accel "$accel" -cpu max -smp 2 -m 1024 -nodefaults -no-reboot \
-  -display none -serial "file:$out/console.log" \
-  -kernel "$kernel" -initrd "$initramfs" \
-  -append "console=ttyS0 loglevel=4 panic=-1 rdinit=/init tk_work=$out tk_script=$here/guest.sh" \
-  -virtfs "local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap" \
-  -virtfs "local,path=$out,mount_tag=work,security_model=none,multidevs=remap" &
-qemu_pid=$!
-status=0
+# QEMU dies with this script, even one killed outright.
+boot() {
+  setpriv --pdeathsig KILL qemu-system-x86_64 -accel "$1" -cpu max -smp 2 -m 1024 -nodefaults \
+    -no-reboot -display none -serial "file:$2/console.log" -kernel "$kernel" -initrd "$initramfs" \
+    -append "console=ttyS0 loglevel=4 panic=-1 rdinit=/init tk_work=$2 tk_script=$here/guest.sh" \
+    -virtfs "local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap" \
+    -virtfs "local,path=$2,mount_tag=work,security_model=none,multidevs=remap" &
+  qemu_pid=$!
+}
+
+# KVM if this machine's KVM boots a guest that reaches its script within 30 s (asked once, and
+# remembered beside the initramfs), else TCG.
+accel=tcg
+verdict=$(dirname "$out")/accel
+if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
+  if [ ! -s "$verdict" ]; then
+    probe=$(dirname "$out")/kvm-probe
+    rm -rf "$probe"
+    mkdir -p "$probe"
+    echo 'exit 0' >"$probe/probe.sh"
+    printf 'scenario=%q\nargs=()\n' "$probe/probe.sh" >"$probe/run.env"
+    boot kvm "$probe"
+    for _ in $(seq 300); do
+      kill -0 "$qemu_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    stop
+    wait "$qemu_pid" 2>/dev/null || true
+    qemu_pid=
+    if [ "$(cat "$probe/status" 2>/dev/null)" = 0 ]; then echo kvm; else echo tcg; fi >"$verdict"
+  fi
+  accel=$(cat "$verdict")
+fi
+
+boot "$accel" "$out"
 for _ in $(seq $((seconds * 10))); do
   kill -0 "$qemu_pid" 2>/dev/null || break
   sleep 0.1

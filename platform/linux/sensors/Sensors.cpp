@@ -170,6 +170,9 @@ HotplugAccelerometer::HotplugAccelerometer(SensorOptions options) : options_(std
   if (!options_.Sensor.empty() && options_.Sensor != "hdaps" && options_.Sensor != "iio") {
     options_.Sensor = Canonical(options_.Sensor);
   }
+  for (const IioAccelerometer& accelerometer : FindIioAccelerometers()) {
+    announced_.insert(accelerometer.Folder);
+  }
   Choose();
   if (HotplugFd() >= 0) {
     watch_ = g_unix_fd_add(HotplugFd(), G_IO_IN, OnMonitor, this);
@@ -205,9 +208,24 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& gone) {
 
 void HotplugAccelerometer::OnHotplug() {
   std::vector<std::string> removed;
-  if (monitor_.TakeNews(removed)) {
-    Choose(removed);
+  std::vector<std::string> announced;
+  if (!monitor_.TakeNews(removed, announced)) {
+    return;
   }
+  announced_.insert(announced.begin(), announced.end());
+  for (const std::string& folder : removed) {
+    announced_.erase(folder);
+  }
+  // A device that is in sysfs but not yet announced is still in udev's hands, its properties
+  // (the mount matrix, the location) not yet set: it is taken when its own announcement comes.
+  // A HID sensor hub's trigger, an IIO device too, is often announced before its accelerometer.
+  std::vector<std::string> passOver = removed;
+  for (const IioAccelerometer& accelerometer : FindIioAccelerometers()) {
+    if (announced_.count(accelerometer.Folder) == 0) {
+      passOver.push_back(accelerometer.Folder);
+    }
+  }
+  Choose(passOver);
 }
 
 void HotplugAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {

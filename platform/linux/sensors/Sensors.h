@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ class HotplugAccelerometer : public TiltSource {
 
   SensorOptions options_;
   IioMonitor monitor_;
+  std::set<std::string> announced_;  // IIO accelerometers there at start, or announced since
   std::unique_ptr<TiltSource> sensor_;
   std::string folder_;
   bool released_ = false;  // the sensor that steered has gone: the next tick is level

@@ -110,7 +110,7 @@ int IioMonitor::Fd() const {
   return monitor_ != nullptr ? udev_monitor_get_fd(monitor_) : -1;
 }
 
-bool IioMonitor::TakeNews(std::vector<std::string>& removed) {
+bool IioMonitor::TakeNews(std::vector<std::string>& removed, std::vector<std::string>& announced) {
   bool news = false;
   if (monitor_ == nullptr) {
     return news;
@@ -119,9 +119,8 @@ bool IioMonitor::TakeNews(std::vector<std::string>& removed) {
   while (udev_device* device = udev_monitor_receive_device(monitor_)) {
     news = true;
     const char* action = udev_device_get_action(device);
-    if (action != nullptr && std::strcmp(action, "remove") == 0) {
-      removed.push_back(udev_device_get_syspath(device));
-    }
+    const bool remove = action != nullptr && std::strcmp(action, "remove") == 0;
+    (remove ? removed : announced).push_back(udev_device_get_syspath(device));
     udev_device_unref(device);
   }
   return news;

@@ -49,7 +49,8 @@ class IioMonitor {
   int Fd() const;
   // Takes every announcement waiting; true if there was any. The folders of devices announced
   // as removed are added to `removed`: udev may say so while they are still being taken down.
-  bool TakeNews(std::vector<std::string>& removed);
+  // Those of the others are added to `announced`.
+  bool TakeNews(std::vector<std::string>& removed, std::vector<std::string>& announced);
 
  private:
   udev_monitor* monitor_ = nullptr;

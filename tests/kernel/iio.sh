@@ -1,0 +1,82 @@
+# A real IIO accelerometer: the kernel's hid-sensor-hub and hid-sensor-accel-3d drivers serve a
+# sensor hub made through /dev/uhid as accel_3d. Through udev: --list-sensors names it, five
+# poses steer the right way, an unplug releases the keys within 0.5 s, a replug steers again,
+# and udev's ACCEL_MOUNT_MATRIX and ACCEL_LOCATION from a local rule are honoured.
+#
+#   iio.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
+name=iio
+. "$(dirname "$0")/lib.sh"
+modprobe uinput
+modprobe evdev
+start_x
+export TILTKEYS_HDAPS_ROOT=$scratch/no-hdaps
+start_hub
+for attribute in in_accel_scale in_accel_offset; do
+  echo "$attribute $(cat "$iio/$attribute")"
+done
+"$tiltkeys" --list-sensors >"$scratch/list" 2>&1 || fail "--list-sensors: $(cat "$scratch/list")"
+grep -qx "iio $iio: accel_3d, location not given" "$scratch/list" &&
+  grep -qx "steering with: iio $iio (no hdaps sensor at $TILTKEYS_HDAPS_ROOT; the only IIO accelerometer)" "$scratch/list" &&
+  grep -qx "  tilt from lying flat: horizontal 0, vertical 0" "$scratch/list" ||
+  fail "--list-sensors: $(cat "$scratch/list")"
+pass "--list-sensors names the hub's accel_3d, flat, and steers with it"
+
+keys=$scratch/keys
+start
+watch_keys "tiltkeys arrow keys" "$keys"
+for pose in "left KEY_LEFT" "right KEY_RIGHT" "far KEY_UP" "near KEY_DOWN"; do
+  hub raw ${poses[${pose% *}]}
+  expect_changes "$keys" "${pose#* } 1" "the ${pose% *} edge down"
+  hub raw ${poses[level]}
+  expect_changes "$keys" "${pose#* } 1
+${pose#* } 0" "level after the ${pose% *} edge"
+done
+pass "left, right, far and near edge down press Left, Right, Up and Down; level releases each"
+
+# Unplugged with Left held: released within 0.5 s (here: 1.5 s, for the emulated machine).
+hub raw ${poses[left]}
+expect_changes "$keys" "KEY_LEFT 1" "left edge down, before the unplug"
+unplugged=$(now)
+hub destroy
+expect_changes "$keys" "KEY_LEFT 1
+KEY_LEFT 0" "the unplug" 15
+released=$(event_time "$keys" "$unplugged" "KEY_LEFT 0")
+at_most "$(elapsed "$unplugged" "$released")" 1.5 ||
+  fail "the unplug released Left $(elapsed "$unplugged" "$released") s later"
+pass "an unplug with Left held releases it $(elapsed "$unplugged" "$released") s later"
+
+# A local udev rule, as a machine's hwdb entry would give: the chip's X and Y swapped (a
+# reflection, as the database writes them), and the sensor in the base. Replugged, tiltkeys
+# takes it again, by udev's monitor. The rule also keeps udev busy with the device for a
+# second, as slow rules do: its trigger, another IIO device, is announced long before it, and
+# the accelerometer must not be taken before udev has set its properties.
+mkdir -p /run/udev/rules.d
+cat >/run/udev/rules.d/61-sensor-local.rules <<'RULE'
+SUBSYSTEM=="iio", ATTR{name}=="accel_3d", IMPORT{program}="/bin/sleep 1"
+SUBSYSTEM=="iio", ATTR{name}=="accel_3d", ENV{ACCEL_MOUNT_MATRIX}="0, 1, 0; 1, 0, 0; 0, 0, 1", ENV{ACCEL_LOCATION}="base"
+RULE
+udevadm control --reload
+hub raw 0 0 1000 # flat, as this chip reads it: its Z is the machine's turned over
+hub create
+wait_iio
+udevadm info "$iio" | grep -qx 'E: ACCEL_MOUNT_MATRIX=0, 1, 0; 1, 0, 0; 0, 0, 1' ||
+  fail "the rule did not apply: $(udevadm info "$iio" | tr '\n' ';')"
+"$tiltkeys" --list-sensors >"$scratch/list" 2>&1 || fail "--list-sensors: $(cat "$scratch/list")"
+grep -qx "iio $iio: accel_3d, in the base (from udev's ACCEL_LOCATION)" "$scratch/list" &&
+  grep -qx "  mount matrix: 0, 1, 0; 1, 0, 0; 0, 0, 1 (from udev's ACCEL_MOUNT_MATRIX)" "$scratch/list" ||
+  fail "--list-sensors with the rule: $(cat "$scratch/list")"
+pass "--list-sensors shows udev's ACCEL_MOUNT_MATRIX and ACCEL_LOCATION from a local rule"
+# The chip's readings for the machine's poses: x and y swapped, z turned over.
+declare -A swapped=([left]="0 -174 985" [right]="0 174 985" [far]="174 0 985" [near]="-174 0 985")
+for pose in "left KEY_LEFT" "right KEY_RIGHT" "far KEY_UP" "near KEY_DOWN"; do
+  hub raw ${swapped[${pose% *}]}
+  expect_changes "$keys" "${pose#* } 1" "replugged, with the rule: the ${pose% *} edge down"
+  hub raw 0 0 1000
+  expect_changes "$keys" "${pose#* } 1
+${pose#* } 0" "replugged, with the rule: level after the ${pose% *} edge"
+done
+pass "replugged, with the swapped axes, the four poses steer the way they are named"
+kill -TERM "$pid"
+wait_exit 10
+[ "$status" -eq 0 ] || fail "SIGTERM: exit status $status"
+hub quit

@@ -1,0 +1,103 @@
+# uinput on the real kernel: tiltkeys' virtual keyboard as evdev and udev see it from outside,
+# the keys of five hdaps poses and of a crossing in one tick, --keys wasd, the keys released
+# and the device gone at SIGTERM and at Quit, the package's udev rule, and --list-sensors
+# without an input device.
+#
+#   uinput.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
+name=uinput
+. "$(dirname "$0")/lib.sh"
+modprobe uinput
+modprobe evdev
+start_x
+export TILTKEYS_HDAPS_ROOT=$hdaps
+
+# The package's rule tags /dev/uinput for the seat's user.
+udevadm info /dev/uinput | grep -q '^E: TAGS=.*:uaccess:' && fail "/dev/uinput has uaccess before the rule"
+mkdir -p /run/udev/rules.d
+cp "$src/app/linux/60-tiltkeys-uinput.rules" /run/udev/rules.d/
+udevadm control --reload
+udevadm trigger --settle --name-match=uinput
+udevadm info /dev/uinput | grep -q '^E: TAGS=.*:uaccess:' ||
+  fail "the udev rule: /dev/uinput has no uaccess tag: $(udevadm info /dev/uinput | tr '\n' ';')"
+pass "with the package's udev rule, /dev/uinput carries the uaccess tag"
+
+# --list-sensors says which route would open, and makes no input device on the way.
+udevadm monitor --kernel --subsystem-match=input >"$scratch/monitor" 2>&1 &
+monitor=$!
+pids+=("$monitor")
+sleep 1
+"$tiltkeys" --list-sensors >"$scratch/list" 2>&1 || fail "--list-sensors: $(cat "$scratch/list")"
+sleep 1
+kill "$monitor"
+grep -q '^keys: uinput$' "$scratch/list" || fail "--list-sensors: $(cat "$scratch/list")"
+grep -q ' add ' "$scratch/monitor" && fail "--list-sensors made an input device: $(grep ' add ' "$scratch/monitor")"
+pass "--list-sensors says 'keys: uinput' and makes no input device"
+
+keys=$scratch/keys
+start
+device="tiltkeys arrow keys"
+"$python" "$tools/evdev_watch.py" describe "$device" >"$scratch/describe" || fail "no '$device'"
+node=$(awk '$1 == "node" { print $2 }' "$scratch/describe")
+grep -qx "ids bus 0x0006 vendor 0x0000 product 0x0000 version 0x0000" "$scratch/describe" ||
+  fail "ids: $(cat "$scratch/describe")"
+grep -qx "types EV_KEY" "$scratch/describe" || fail "event types: $(cat "$scratch/describe")"
+expected_keys=$(for k in A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9 \
+  LEFT RIGHT UP DOWN KP4 KP6 KP8 KP2 SPACE; do echo "KEY_$k"; done | sort | tr '\n' ' ')
+[ "$(grep '^keys ' "$scratch/describe")" = "keys ${expected_keys% }" ] ||
+  fail "EV_KEY bits: $(grep '^keys ' "$scratch/describe"), not $expected_keys"
+udevadm settle
+udevadm info "$node" | grep -qx 'E: ID_INPUT_KEY=1' ||
+  fail "udev's input_id: $(udevadm info "$node" | grep ID_INPUT | tr '\n' ' ')"
+pass "'$device' at $node: bus virtual, EV_KEY for exactly the keys of --keys, ID_INPUT_KEY from udev"
+
+watch_keys "$device" "$keys"
+for pose in "530,500 KEY_UP" "470,500 KEY_DOWN" "500,530 KEY_LEFT" "500,470 KEY_RIGHT"; do
+  position "${pose% *}"
+  expect_changes "$keys" "${pose#* } 1" "pose ${pose% *}"
+  position 500,500
+  expect_changes "$keys" "${pose#* } 1
+${pose#* } 0" "level after ${pose% *}"
+done
+pass "four hdaps poses press their arrow and level releases it, in that order"
+position 500,540
+expect_changes "$keys" "KEY_LEFT 1" "left"
+position 500,460 # straight across within one tick
+expect_changes "$keys" "KEY_LEFT 1
+KEY_LEFT 0
+KEY_RIGHT 1" "a crossing in one tick"
+pass "a crossing in one tick releases Left before it presses Right"
+
+# SIGTERM with two keys held: both released, then the device goes.
+position 540,460
+expect_changes "$keys" "KEY_UP 1" "Up and Right"
+kill -TERM "$pid"
+wait_exit 10
+[ "$status" -eq 0 ] || fail "SIGTERM: exit status $status"
+sleep 0.5
+[ "$(changes "$keys" | tail -n 2 | sort | tr '\n' ' ')" = "KEY_RIGHT 0 KEY_UP 0 " ] ||
+  fail "SIGTERM: the last key events are $(changes "$keys" | tail -n 2 | tr '\n' ';')"
+grep -q ' gone$' "$keys" || fail "SIGTERM: the device is still there"
+pass "SIGTERM with Up and Right held: both released, then the device gone, exit status 0"
+
+# --keys wasd, ended with its Quit button.
+position 500,500
+start --keys wasd
+watch_keys "$device" "$keys"
+for pose in "530,500 KEY_W" "470,500 KEY_S" "500,530 KEY_A" "500,470 KEY_D"; do
+  position "${pose% *}"
+  expect_changes "$keys" "${pose#* } 1" "--keys wasd: pose ${pose% *}"
+  position 500,500
+  expect_changes "$keys" "${pose#* } 1
+${pose#* } 0" "--keys wasd: level after ${pose% *}"
+done
+position 470,530
+expect_changes "$keys" "KEY_S 1" "--keys wasd: S and A"
+click_quit
+wait_exit 10
+[ "$status" -eq 0 ] || fail "Quit: exit status $status"
+sleep 0.5
+[ "$(changes "$keys" | tail -n 2 | sort | tr '\n' ' ')" = "KEY_A 0 KEY_S 0 " ] ||
+  fail "Quit: the last key events are $(changes "$keys" | tail -n 2 | tr '\n' ';')"
+grep -q ' gone$' "$keys" || fail "Quit: the device is still there"
+[ "$("$python" "$tools/evdev_watch.py" count "$device")" = 0 ] || fail "Quit: a '$device' is left"
+pass "--keys wasd steers with W A S D; Quit with S and A held releases both, then the device goes"
