@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A change's cost, side by side in one run: the revision REV (built apart, from git) and this
 # tree. The host tick beside its floor, each tick_bench run twice in turn; and the native
-# program beside its floor (bench/floor_linux.c), tilted and sending keys through XTest, each
-# program the first client of a fresh X server: CPU and system calls per tick, and PSS.
+# program beside its floor (bench/floor_linux.c), tilted and at rest, sending keys through
+# XTest, each program the first client of a fresh X server: CPU and system calls per tick,
+# wakeups per second (the context switches of all its threads), and PSS.
 #
 #   bench/compare.sh REV [SECONDS]     (default 20 s per native program, at least 20)
 set -euo pipefail
@@ -73,28 +74,34 @@ if "BM_PulseTick/pose:0" in after:
 PY
 
 echo
-echo "### The native program, tilted, keys through XTest ($seconds s each)"
+echo "### The native program, keys through XTest ($seconds s each)"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 echo '(500,500)' >"$root/calibrate"
-echo '(530,470)' >"$root/position"
 export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest
 measure() { xvfb-run -a -s "-screen 0 1280x1024x24" bash bench/measure_one.sh "$seconds" "$out" "$@"; }
-read -r floor_cpu _ floor_pss _ _ floor_calls < <(measure "$out/floor_linux")
-read -r before_cpu _ before_pss _ _ before_calls < <(measure "$base/build/linux/app/tiltkeys")
-read -r after_cpu _ after_pss _ _ after_calls < <(measure build/linux/app/tiltkeys)
-echo
-echo "| program | CPU µs per tick | syscalls per tick | PSS kB |"
-echo "|---|---|---|---|"
-row() { awk -v n="$1" -v c="$2" -v s="$3" -v p="$4" 'BEGIN { printf "| %s | %.1f | %.1f | %d |\n", n, c / 1000, s, p }'; }
-row "floor (C, no window)" "$floor_cpu" "$floor_calls" "$floor_pss"
-row "tiltkeys before" "$before_cpu" "$before_calls" "$before_pss"
-row "tiltkeys after" "$after_cpu" "$after_calls" "$after_pss"
-awk -v b="$before_cpu" -v a="$after_cpu" -v f="$floor_cpu" -v bp="$before_pss" -v ap="$after_pss" \
-  -v bs="$before_calls" -v as="$after_calls" 'BEGIN {
-  printf "\n| ratio | value |\n|---|---|\n"
-  printf "| CPU per tick, after / before | %.2f |\n", a / b
-  printf "| CPU per tick, after / floor (before / floor) | %.2f (%.2f) |\n", a / f, b / f
-  printf "| syscalls per tick, after / before | %.2f |\n", as / bs
-  printf "| PSS, after / before | %.3f |\n", ap / bp
-}'
+row() { awk -v n="$1" -v c="$2" -v s="$3" -v w="$4" -v p="$5" \
+  'BEGIN { printf "| %s | %.1f | %.1f | %.1f | %d |\n", n, c / 1000, s, w, p }'; }
+for pose in tilted "at rest"; do
+  if [ "$pose" = tilted ]; then echo '(530,470)' >"$root/position"; else echo '(500,500)' >"$root/position"; fi
+  read -r floor_cpu _ floor_pss _ _ floor_calls floor_wakeups < <(measure "$out/floor_linux")
+  read -r before_cpu _ before_pss _ _ before_calls before_wakeups < <(measure "$base/build/linux/app/tiltkeys")
+  read -r after_cpu _ after_pss _ _ after_calls after_wakeups < <(measure build/linux/app/tiltkeys)
+  echo
+  echo "$pose:"
+  echo
+  echo "| program | CPU µs per tick | syscalls per tick | wakeups per s (all threads) | PSS kB |"
+  echo "|---|---|---|---|---|"
+  row "floor (C, no window)" "$floor_cpu" "$floor_calls" "$floor_wakeups" "$floor_pss"
+  row "tiltkeys before" "$before_cpu" "$before_calls" "$before_wakeups" "$before_pss"
+  row "tiltkeys after" "$after_cpu" "$after_calls" "$after_wakeups" "$after_pss"
+  awk -v b="$before_cpu" -v a="$after_cpu" -v f="$floor_cpu" -v bp="$before_pss" -v ap="$after_pss" \
+    -v bs="$before_calls" -v as="$after_calls" -v bw="$before_wakeups" -v aw="$after_wakeups" 'BEGIN {
+    printf "\n| ratio | value |\n|---|---|\n"
+    printf "| CPU per tick, after / before | %.2f |\n", a / b
+    printf "| CPU per tick, after / floor (before / floor) | %.2f (%.2f) |\n", a / f, b / f
+    printf "| syscalls per tick, after / before | %.2f |\n", as / bs
+    printf "| wakeups per s, after - before | %+.1f |\n", aw - bw
+    printf "| PSS, after / before | %.3f |\n", ap / bp
+  }'
+done

@@ -25,20 +25,20 @@ measure() {
   xvfb-run -a -s "-screen 0 1280x1024x24" bash bench/measure_one.sh "$seconds" "$out" "$@"
 }
 
-read -r floor_cpu floor_rss floor_pss floor_uss floor_dirty floor_calls < <(measure "$out/floor_linux")
-read -r native_cpu native_rss native_pss native_uss native_dirty native_calls < <(measure build/linux/app/tiltkeys)
+read -r floor_cpu floor_rss floor_pss floor_uss floor_dirty floor_calls floor_wakeups < <(measure "$out/floor_linux")
+read -r native_cpu native_rss native_pss native_uss native_dirty native_calls native_wakeups < <(measure build/linux/app/tiltkeys)
 # Debian's own Python, which has the python3-evdev and python3-xlib packages.
-read -r peer_cpu peer_rss peer_pss peer_uss peer_dirty peer_calls < <(measure /usr/bin/python3 bench/peer_tiltkeys.py)
+read -r peer_cpu peer_rss peer_pss peer_uss peer_dirty peer_calls peer_wakeups < <(measure /usr/bin/python3 bench/peer_tiltkeys.py)
 
 echo "Tilted, $seconds s each, keys through XTest; each program the first client of a fresh X server."
 echo
-echo "| program | CPU µs per tick | syscalls per tick | RSS kB | PSS kB | private kB | private dirty kB |"
-echo "|---|---|---|---|---|---|---|"
-row() { awk -v n="$1" -v c="$2" -v s="$3" -v r="$4" -v p="$5" -v u="$6" -v d="$7" \
-  'BEGIN { printf "| %s | %.1f | %.1f | %d | %d | %d | %d |\n", n, c / 1000, s, r, p, u, d }'; }
-row "floor (C, no window, XTest)" "$floor_cpu" "$floor_calls" "$floor_rss" "$floor_pss" "$floor_uss" "$floor_dirty"
-row "tiltkeys (native, GTK, XTest)" "$native_cpu" "$native_calls" "$native_rss" "$native_pss" "$native_uss" "$native_dirty"
-row "peer_tiltkeys.py (Python, XTest)" "$peer_cpu" "$peer_calls" "$peer_rss" "$peer_pss" "$peer_uss" "$peer_dirty"
+echo "| program | CPU µs per tick | syscalls per tick | wakeups per s | RSS kB | PSS kB | private kB | private dirty kB |"
+echo "|---|---|---|---|---|---|---|---|"
+row() { awk -v n="$1" -v c="$2" -v s="$3" -v w="$4" -v r="$5" -v p="$6" -v u="$7" -v d="$8" \
+  'BEGIN { printf "| %s | %.1f | %.1f | %.1f | %d | %d | %d | %d |\n", n, c / 1000, s, w, r, p, u, d }'; }
+row "floor (C, no window, XTest)" "$floor_cpu" "$floor_calls" "$floor_wakeups" "$floor_rss" "$floor_pss" "$floor_uss" "$floor_dirty"
+row "tiltkeys (native, GTK, XTest)" "$native_cpu" "$native_calls" "$native_wakeups" "$native_rss" "$native_pss" "$native_uss" "$native_dirty"
+row "peer_tiltkeys.py (Python, XTest)" "$peer_cpu" "$peer_calls" "$peer_wakeups" "$peer_rss" "$peer_pss" "$peer_uss" "$peer_dirty"
 awk -v a="$native_cpu" -v f="$floor_cpu" -v p="$peer_cpu" -v ap="$native_pss" -v pp="$peer_pss" \
   -v au="$native_uss" -v pu="$peer_uss" 'BEGIN {
   printf "\n| ratio | value | target |\n|---|---|---|\n"

@@ -6,10 +6,7 @@
 #   iio.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=iio
 . "$(dirname "$0")/lib.sh"
-modprobe uinput
-modprobe evdev
-start_x
-export TILTKEYS_HDAPS_ROOT=$scratch/no-hdaps
+start_desktop
 start_hub
 for attribute in in_accel_scale in_accel_offset; do
   echo "$attribute $(cat "$iio/$attribute")"
@@ -24,17 +21,12 @@ pass "--list-sensors names the hub's accel_3d, flat, and steers with it"
 keys=$scratch/keys
 start
 watch_keys "tiltkeys arrow keys" "$keys"
-for pose in "left KEY_LEFT" "right KEY_RIGHT" "far KEY_UP" "near KEY_DOWN"; do
-  hub raw ${poses[${pose% *}]}
-  expect_changes "$keys" "${pose#* } 1" "the ${pose% *} edge down"
-  hub raw ${poses[level]}
-  expect_changes "$keys" "${pose#* } 1
-${pose#* } 0" "level after the ${pose% *} edge"
-done
+expect_poses "$keys" hub_pose "edge down" "left KEY_LEFT" "right KEY_RIGHT" "far KEY_UP" \
+  "near KEY_DOWN"
 pass "left, right, far and near edge down press Left, Right, Up and Down; level releases each"
 
 # Unplugged with Left held: released within 0.5 s (here: 1.5 s, for the emulated machine).
-hub raw ${poses[left]}
+hub_pose left
 expect_changes "$keys" "KEY_LEFT 1" "left edge down, before the unplug"
 unplugged=$(now)
 hub destroy
@@ -67,14 +59,11 @@ grep -qx "iio $iio: accel_3d, in the base (from udev's ACCEL_LOCATION)" "$scratc
   fail "--list-sensors with the rule: $(cat "$scratch/list")"
 pass "--list-sensors shows udev's ACCEL_MOUNT_MATRIX and ACCEL_LOCATION from a local rule"
 # The chip's readings for the machine's poses: x and y swapped, z turned over.
-declare -A swapped=([left]="0 -174 985" [right]="0 174 985" [far]="174 0 985" [near]="-174 0 985")
-for pose in "left KEY_LEFT" "right KEY_RIGHT" "far KEY_UP" "near KEY_DOWN"; do
-  hub raw ${swapped[${pose% *}]}
-  expect_changes "$keys" "${pose#* } 1" "replugged, with the rule: the ${pose% *} edge down"
-  hub raw 0 0 1000
-  expect_changes "$keys" "${pose#* } 1
-${pose#* } 0" "replugged, with the rule: level after the ${pose% *} edge"
-done
+declare -A swapped=([level]="0 0 1000" [left]="0 -174 985" [right]="0 174 985" [far]="174 0 985"
+  [near]="-174 0 985")
+swapped_pose() { hub raw ${swapped[$1]}; }
+expect_poses "$keys" swapped_pose "replugged, with the rule, edge down" "left KEY_LEFT" \
+  "right KEY_RIGHT" "far KEY_UP" "near KEY_DOWN"
 pass "replugged, with the swapped axes, the four poses steer the way they are named"
 kill -TERM "$pid"
 wait_exit 10

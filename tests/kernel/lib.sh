@@ -13,9 +13,10 @@ cleanup() {
   kill "${pids[@]}" 2>/dev/null || true
 }
 trap cleanup EXIT
+# On standard error, so that a failure inside $(...) is seen too.
 fail() {
-  echo "FAIL [$name]: $*"
-  [ -s "$scratch/tiltkeys.err" ] && sed 's/^/  tiltkeys: /' "$scratch/tiltkeys.err"
+  echo "FAIL [$name]: $*" >&2
+  if [ -s "$scratch/tiltkeys.err" ]; then sed 's/^/  tiltkeys: /' "$scratch/tiltkeys.err" >&2; fi
   exit 1
 }
 pass() { echo "ok [$name]: $*"; }
@@ -25,7 +26,10 @@ elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 # True if $1 <= $2, as numbers.
 at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 
-start_x() {
+# uinput and evdev, and a private X server for tiltkeys' window.
+start_desktop() {
+  modprobe uinput
+  modprobe evdev
   Xvfb :7 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
   pids+=($!)
   export DISPLAY=:7
@@ -42,6 +46,7 @@ mkdir -p "$hdaps"
 echo '(500,500)' >"$hdaps/calibrate"
 echo '(500,500)' >"$hdaps/position"
 position() { printf '(%s)\n' "$1" >"$hdaps/position"; }
+hdaps_pose() { if [ "$1" = level ]; then position 500,500; else position "$1"; fi; }
 
 # Starts tiltkeys with these arguments and waits for its window; sets pid and window.
 start() {
@@ -78,6 +83,19 @@ expect_changes() {
   fail "$what: the key events end with '$(changes "$file" | tail -n "$lines" | tr '\n' ';')', not '$(tr '\n' ';' <<<"$expected")'"
 }
 
+# For each "POSE KEY": `SET POSE` must press KEY, then `SET level` release it, in FILE.
+expect_poses() {
+  local file=$1 set=$2 what=$3 pair
+  shift 3
+  for pair; do
+    "$set" "${pair% *}"
+    expect_changes "$file" "${pair#* } 1" "$what: ${pair% *}"
+    "$set" level
+    expect_changes "$file" "${pair#* } 1
+${pair#* } 0" "$what: level after ${pair% *}"
+  done
+}
+
 # The time of the first event in FILE after time AFTER that matches "CODE VALUE" or "gone".
 event_time() {
   local file=$1 after=$2 match=$3
@@ -107,6 +125,7 @@ click_quit() {
 # The kernel's HID sensor drivers, and a sensor hub for them made through /dev/uhid
 # (uhid_accel.py); `hub COMMAND` sends it a command. Sets iio to the IIO device's folder.
 start_hub() {
+  export TILTKEYS_HDAPS_ROOT=$scratch/no-hdaps
   modprobe uhid
   modprobe hid-sensor-hub
   modprobe hid-sensor-accel-3d
@@ -138,3 +157,4 @@ declare -A poses=(
   [far]="0 174 -985"
   [near]="0 -174 -985"
 )
+hub_pose() { hub raw ${poses[$1]}; }

@@ -8,10 +8,7 @@
 #   stall.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=stall
 . "$(dirname "$0")/lib.sh"
-modprobe uinput
-modprobe evdev
-start_x
-export TILTKEYS_HDAPS_ROOT=$scratch/no-hdaps
+start_desktop
 start_hub
 keys=$scratch/keys
 margin=1.5
@@ -36,7 +33,7 @@ released_within() {
   echo "$(elapsed "$since" "$released")"
 }
 steer() {
-  hub raw ${poses[$1]}
+  hub_pose "$1"
   expect_changes "$keys" "$2 1" "$3"
 }
 
@@ -55,44 +52,45 @@ hub answer error
 took=$(released_within KEY_LEFT "$since" "a hub that answers with errors")
 pass "a hub that answers with errors (each read blocks 5 s): Left released $took s later"
 hub answer normal
-hub raw ${poses[right]}
+hub_pose right
 expect_changes "$keys" "KEY_RIGHT 1" "steering again once the hub answers" 20
 pass "steering resumes with the first good reading"
 
-# SIGTERM while a read is blocked in the kernel for 10 s.
-line=$(($(log_lines) + 1))
-hub answer silent
-wait_asked silent "$line"
-since=$(now)
 kill -TERM "$pid"
 wait_exit 15
-took=$(elapsed "$since" "$(now)")
-[ "$status" -eq 0 ] || fail "SIGTERM during a blocked read: exit status $status"
-at_most "$took" "$margin" || fail "SIGTERM during a blocked read: it ended $took s later"
-[ "$(changes "$keys" | tail -n 1)" = "KEY_RIGHT 0" ] || fail "SIGTERM: $(changes "$keys" | tail -n 1)"
-pass "SIGTERM while a read is blocked: ended $took s later, exit status 0, no key held"
 
-# Quit while a read is blocked: the window still answers.
-hub answer normal
-hub raw ${poses[level]}
-start
-watch_keys "tiltkeys arrow keys" "$keys"
-steer far KEY_UP "far edge down, in a new tiltkeys"
-line=$(($(log_lines) + 1))
-hub answer silent
-wait_asked silent "$line"
-since=$(now)
-click_quit
-wait_exit 15
-took=$(elapsed "$since" "$(now)")
-[ "$status" -eq 0 ] || fail "Quit during a blocked read: exit status $status"
-at_most "$took" "$margin" || fail "Quit during a blocked read: it ended $took s later"
-pass "Quit while a read is blocked: the window answered, and it ended $took s later"
+# Starts tiltkeys, steers with POSE (KEY held), has the hub stop answering, and once a read is
+# blocked in the kernel for 10 s, ends tiltkeys with END: it must end within the margin, with
+# exit status 0 and KEY released.
+end_during_blocked_read() {
+  local what=$1 pose=$2 key=$3 end=$4 line since took
+  hub answer normal
+  hub_pose level
+  start
+  watch_keys "tiltkeys arrow keys" "$keys"
+  steer "$pose" "$key" "$what: the $pose edge down"
+  line=$(($(log_lines) + 1))
+  hub answer silent
+  wait_asked silent "$line"
+  since=$(now)
+  "$end"
+  wait_exit 15
+  took=$(elapsed "$since" "$(now)")
+  [ "$status" -eq 0 ] || fail "$what during a blocked read: exit status $status"
+  at_most "$took" "$margin" || fail "$what during a blocked read: it ended $took s later"
+  [ "$(changes "$keys" | tail -n 1)" = "$key 0" ] || fail "$what: $(changes "$keys" | tail -n 1)"
+  pass "$what while a read is blocked: ended $took s later, exit status 0, no key held"
+}
+sigterm() { kill -TERM "$pid"; }
+wm_close() { "$(dirname "$tiltkeys")/../tools/linux/xclose" "$window"; }
+end_during_blocked_read SIGTERM far KEY_UP sigterm
+end_during_blocked_read Quit near KEY_DOWN click_quit
+end_during_blocked_read "The window's close" left KEY_LEFT wm_close
 
 # An unplug while a read is under way: reads that take 60 ms an axis keep Left held, until
 # the hub goes in the middle of one.
 hub answer normal
-hub raw ${poses[level]}
+hub_pose level
 start
 watch_keys "tiltkeys arrow keys" "$keys"
 hub answer delay 60

@@ -6,9 +6,7 @@
 #   uinput.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=uinput
 . "$(dirname "$0")/lib.sh"
-modprobe uinput
-modprobe evdev
-start_x
+start_desktop
 export TILTKEYS_HDAPS_ROOT=$hdaps
 
 # The package's rule tags /dev/uinput for the seat's user.
@@ -33,9 +31,29 @@ grep -q '^keys: uinput$' "$scratch/list" || fail "--list-sensors: $(cat "$scratc
 grep -q ' add ' "$scratch/monitor" && fail "--list-sensors made an input device: $(grep ' add ' "$scratch/monitor")"
 pass "--list-sensors says 'keys: uinput' and makes no input device"
 
+# The key route's own tests, which need a real /dev/uinput.
+build=$(dirname "$tiltkeys")/..
+"$build/tests/linux/linux_tests" --gtest_filter='Keys.*' >"$scratch/gtest" 2>&1 ||
+  fail "the key route's tests: $(cat "$scratch/gtest")"
+grep -q "OK \] Keys.RealUinputDevice" "$scratch/gtest" ||
+  fail "Keys.RealUinputDevice did not run: $(grep Keys.RealUinputDevice "$scratch/gtest")"
+pass "the key route's tests pass, Keys.RealUinputDevice among them, on a real /dev/uinput"
+
 keys=$scratch/keys
-start
 device="tiltkeys arrow keys"
+# Once `how` has ended tiltkeys: exit status 0, its last key events RELEASES (sorted), and
+# then its device gone.
+expect_released_and_gone() {
+  local how=$1 releases=$2
+  wait_exit 10
+  [ "$status" -eq 0 ] || fail "$how: exit status $status"
+  sleep 0.5
+  [ "$(changes "$keys" | tail -n 2 | sort | tr '\n' ' ')" = "$releases" ] ||
+    fail "$how: the last key events are $(changes "$keys" | tail -n 2 | tr '\n' ';')"
+  grep -q ' gone$' "$keys" || fail "$how: the device is still there"
+  [ "$("$python" "$tools/evdev_watch.py" count "$device")" = 0 ] || fail "$how: a '$device' is left"
+}
+start
 "$python" "$tools/evdev_watch.py" describe "$device" >"$scratch/describe" || fail "no '$device'"
 node=$(awk '$1 == "node" { print $2 }' "$scratch/describe")
 grep -qx "ids bus 0x0006 vendor 0x0000 product 0x0000 version 0x0000" "$scratch/describe" ||
@@ -48,16 +66,12 @@ expected_keys=$(for k in A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1
 udevadm settle
 udevadm info "$node" | grep -qx 'E: ID_INPUT_KEY=1' ||
   fail "udev's input_id: $(udevadm info "$node" | grep ID_INPUT | tr '\n' ' ')"
+echo "udev: $(udevadm info "$node" | grep -o 'ID_INPUT[A-Z_]*=1' | tr '\n' ' ')"
 pass "'$device' at $node: bus virtual, EV_KEY for exactly the keys of --keys, ID_INPUT_KEY from udev"
 
 watch_keys "$device" "$keys"
-for pose in "530,500 KEY_UP" "470,500 KEY_DOWN" "500,530 KEY_LEFT" "500,470 KEY_RIGHT"; do
-  position "${pose% *}"
-  expect_changes "$keys" "${pose#* } 1" "pose ${pose% *}"
-  position 500,500
-  expect_changes "$keys" "${pose#* } 1
-${pose#* } 0" "level after ${pose% *}"
-done
+expect_poses "$keys" hdaps_pose "hdaps" "530,500 KEY_UP" "470,500 KEY_DOWN" "500,530 KEY_LEFT" \
+  "500,470 KEY_RIGHT"
 pass "four hdaps poses press their arrow and level releases it, in that order"
 position 500,540
 expect_changes "$keys" "KEY_LEFT 1" "left"
@@ -71,33 +85,17 @@ pass "a crossing in one tick releases Left before it presses Right"
 position 540,460
 expect_changes "$keys" "KEY_UP 1" "Up and Right"
 kill -TERM "$pid"
-wait_exit 10
-[ "$status" -eq 0 ] || fail "SIGTERM: exit status $status"
-sleep 0.5
-[ "$(changes "$keys" | tail -n 2 | sort | tr '\n' ' ')" = "KEY_RIGHT 0 KEY_UP 0 " ] ||
-  fail "SIGTERM: the last key events are $(changes "$keys" | tail -n 2 | tr '\n' ';')"
-grep -q ' gone$' "$keys" || fail "SIGTERM: the device is still there"
+expect_released_and_gone SIGTERM "KEY_RIGHT 0 KEY_UP 0 "
 pass "SIGTERM with Up and Right held: both released, then the device gone, exit status 0"
 
 # --keys wasd, ended with its Quit button.
 position 500,500
 start --keys wasd
 watch_keys "$device" "$keys"
-for pose in "530,500 KEY_W" "470,500 KEY_S" "500,530 KEY_A" "500,470 KEY_D"; do
-  position "${pose% *}"
-  expect_changes "$keys" "${pose#* } 1" "--keys wasd: pose ${pose% *}"
-  position 500,500
-  expect_changes "$keys" "${pose#* } 1
-${pose#* } 0" "--keys wasd: level after ${pose% *}"
-done
+expect_poses "$keys" hdaps_pose "--keys wasd" "530,500 KEY_W" "470,500 KEY_S" "500,530 KEY_A" \
+  "500,470 KEY_D"
 position 470,530
 expect_changes "$keys" "KEY_S 1" "--keys wasd: S and A"
 click_quit
-wait_exit 10
-[ "$status" -eq 0 ] || fail "Quit: exit status $status"
-sleep 0.5
-[ "$(changes "$keys" | tail -n 2 | sort | tr '\n' ' ')" = "KEY_A 0 KEY_S 0 " ] ||
-  fail "Quit: the last key events are $(changes "$keys" | tail -n 2 | tr '\n' ';')"
-grep -q ' gone$' "$keys" || fail "Quit: the device is still there"
-[ "$("$python" "$tools/evdev_watch.py" count "$device")" = 0 ] || fail "Quit: a '$device' is left"
+expect_released_and_gone Quit "KEY_A 0 KEY_S 0 "
 pass "--keys wasd steers with W A S D; Quit with S and A held releases both, then the device goes"

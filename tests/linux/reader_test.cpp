@@ -1,6 +1,6 @@
 // The sensor read beside the event loop: a tick never waits on it, takes the reading that came
-// since the last tick, and after 250 ms without a good reading steers as level. The clock is
-// driven by the test; each read waits until the test answers it.
+// since the last tick, and after 250 ms without a good reading steers as level. The deadline's
+// clock is driven by the test; each read waits until the test answers it.
 #include "platform/linux/sensors/Reader.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +80,8 @@ class Reader : public ::testing::Test {
     tilt = std::make_unique<BackgroundTilt>(std::make_unique<GatedReading>(gate), Now);
   }
 
-  // Ticks without moving the clock until `count` reads have begun: a tick asks for the next
-  // only once the reader's thread is done with the last.
+  // Ticks without moving the clock until `count` reads have begun (the reader's thread reads
+  // again 50 ms after the last read began, or at once after one that took longer).
   bool TickUntilAsked(int count) {
     for (int i = 0; i < 5000; ++i) {
       tilt->Update(vertical, horizontal);
@@ -121,11 +121,11 @@ TEST_F(Reader, ATickTakesTheReadingThatCameSinceTheLastAndNeverWaitsForOne) {
   }
   {
     std::lock_guard<std::mutex> lock(gate->Mutex);
-    EXPECT_EQ(gate->Asked, 1) << "a read under way is not asked again";
+    EXPECT_EQ(gate->Asked, 1) << "one read at a time";
   }
   gate->Answer(true, 30, -25);
   EXPECT_TRUE(TickUntil(30, -25));
-  ASSERT_TRUE(gate->AwaitAsked(2)) << "the tick that took it asked for the next";
+  ASSERT_TRUE(gate->AwaitAsked(2)) << "the next read, by the reader's own clock";
   now += milliseconds(50);
   gate->Answer(true, -40, 5);
   EXPECT_TRUE(TickUntil(-40, 5));
@@ -178,11 +178,11 @@ TEST_F(Reader, EndingNeverWaitsForABlockedReadAndTheSensorClosesWhenItReturns) {
 
 TEST_F(Reader, EndingBetweenReadsClosesTheSensor) {
   ASSERT_TRUE(gate->AwaitAsked(1));
-  gate->Answer(true, 1, 1);  // the first read returns; none is asked for until a tick
+  gate->Answer(true, 1, 1);  // the first read returns; the next is 50 ms on
   tilt.reset();
+  gate->Answer(true, 1, 1);  // should the next have begun all the same
   std::unique_lock<std::mutex> lock(gate->Mutex);
   EXPECT_TRUE(gate->Await(lock, [&] { return gate->Closed; }));
-  EXPECT_EQ(gate->Asked, 1) << "no read after the end";
 }
 
 }  // namespace

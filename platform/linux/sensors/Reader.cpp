@@ -3,23 +3,27 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <system_error>
+#include <thread>
 
 namespace linuxos {
 
 struct BackgroundTilt::Shared {
-  std::mutex Mutex;
-  std::condition_variable Asked;
   std::unique_ptr<TiltReading> Reader;
-  bool Requested = true;  // the first reading, at once
-  bool Busy = false;      // a read is under way
-  bool Stop = false;
-  bool Fresh = false;  // a good reading that no tick has taken yet
-  std::int32_t Vertical = 0;
-  std::int32_t Horizontal = 0;
+  std::atomic<std::uint64_t> Latest{0};  // the last good reading: vertical high, horizontal low
+  std::atomic<std::uint32_t> Good{0};    // good readings so far; Latest is written first
+  std::atomic<bool> Stop{false};
 };
+
+namespace {
+
+std::uint64_t Pack(std::int32_t vertical, std::int32_t horizontal) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(vertical)) << 32 |
+         static_cast<std::uint32_t>(horizontal);
+}
+
+}  // namespace
 
 BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now)
     : shared_(std::make_shared<Shared>()), now_(now), lastGood_(now()) {
@@ -30,7 +34,8 @@ BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now)
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
   try {
-    thread_ = std::thread(Run, shared_);
+    std::thread(Run, shared_).detach();
+    threaded_ = true;
   } catch (const std::system_error&) {
     // No thread to be had: Update reads in the tick instead.
   }
@@ -38,72 +43,46 @@ BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now)
 }
 
 BackgroundTilt::~BackgroundTilt() {
-  if (!thread_.joinable()) {
-    return;
-  }
-  bool blocked = false;
-  {
-    std::lock_guard<std::mutex> lock(shared_->Mutex);
-    shared_->Stop = true;
-    blocked = shared_->Busy;
-  }
-  shared_->Asked.notify_one();
-  if (blocked) {
-    thread_.detach();  // it ends, and closes the sensor, when the kernel lets the read go
-  } else {
-    thread_.join();
-  }
+  shared_->Stop.store(true, std::memory_order_relaxed);
 }
 
 void BackgroundTilt::Run(std::shared_ptr<Shared> shared) {
-  std::unique_lock<std::mutex> lock(shared->Mutex);
-  for (;;) {
-    shared->Asked.wait(lock, [&] { return shared->Requested || shared->Stop; });
-    if (shared->Stop) {
+  Clock::time_point next = Clock::now();
+  while (!shared->Stop.load(std::memory_order_relaxed)) {
+    std::int32_t vertical = 0;
+    std::int32_t horizontal = 0;
+    if (shared->Reader->Read(vertical, horizontal)) {
+      shared->Latest.store(Pack(vertical, horizontal), std::memory_order_relaxed);
+      shared->Good.fetch_add(1, std::memory_order_release);
+    }
+    if (shared->Stop.load(std::memory_order_relaxed)) {
       break;
     }
-    shared->Requested = false;
-    shared->Busy = true;
-    std::int32_t vertical = shared->Vertical;
-    std::int32_t horizontal = shared->Horizontal;
-    lock.unlock();
-    const bool good = shared->Reader->Read(vertical, horizontal);
-    lock.lock();
-    shared->Busy = false;
-    if (good) {
-      shared->Vertical = vertical;
-      shared->Horizontal = horizontal;
-      shared->Fresh = true;
+    // Every 50 ms from the start; after a read that overran, at once.
+    next += kPeriod;
+    const Clock::time_point now = Clock::now();
+    if (next < now) {
+      next = now;
     }
+    std::this_thread::sleep_until(next);
   }
-  // The sensor closes here, on this thread, also where the owner has already gone.
-  const std::unique_ptr<TiltReading> closing = std::move(shared->Reader);
-  lock.unlock();
+  // The sensor closes here, on this thread, once its owner has gone.
 }
 
 void BackgroundTilt::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
   const Clock::time_point now = now_();
-  if (!thread_.joinable()) {
+  if (!threaded_) {
     if (shared_->Reader->Read(verticalTilt, horizontalTilt)) {
       lastGood_ = now;
     }
-  } else {
-    bool ask = false;
-    {
-      std::lock_guard<std::mutex> lock(shared_->Mutex);
-      if (shared_->Fresh) {
-        shared_->Fresh = false;
-        verticalTilt = shared_->Vertical;
-        horizontalTilt = shared_->Horizontal;
-        lastGood_ = now;
-      }
-      if (!shared_->Busy && !shared_->Requested) {
-        shared_->Requested = ask = true;
-      }
-    }
-    if (ask) {
-      shared_->Asked.notify_one();
-    }
+  } else if (const std::uint32_t good = shared_->Good.load(std::memory_order_acquire);
+             good != taken_) {
+    // A reading newer than this one may have been stored meanwhile: it is as good.
+    const std::uint64_t latest = shared_->Latest.load(std::memory_order_relaxed);
+    verticalTilt = static_cast<std::int32_t>(static_cast<std::uint32_t>(latest >> 32));
+    horizontalTilt = static_cast<std::int32_t>(static_cast<std::uint32_t>(latest));
+    taken_ = good;
+    lastGood_ = now;
   }
   if (now - lastGood_ >= kStale) {
     verticalTilt = 0;  // level: every key released

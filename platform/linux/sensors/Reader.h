@@ -2,17 +2,17 @@
 // fails or is pulled out mid-read blocks in the kernel for 5 to 10 s and then "succeeds" with
 // zeros; on the loop, that would freeze the window and hold the keys of the last tilt.
 //
-// BackgroundTilt asks a thread of its own for one reading a tick. Each tick takes the reading
-// that came in since the last one, so steering lags the sensor by at most one tick; a read
-// still under way is not asked again. A reading that has not come within 250 ms fails, as any
-// failed read does: the last tilt holds until then, and after 250 ms without a good reading
-// the tilt is level, so the keys are released, until the next good reading.
+// BackgroundTilt reads on a thread of its own, once every 50 ms, as the tick runs; each tick
+// takes the latest reading that came since the one before, so steering lags the sensor by at
+// most one tick. The tick and the thread share two atomics and nothing else: neither ever waits
+// for or wakes the other. A reading that has not come within 250 ms fails, as any failed read
+// does: the last tilt holds until then, and after 250 ms without a good reading the tilt is
+// level, so the keys are released, until the next good reading.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 #include "sensor/TiltSource.h"
 
@@ -30,13 +30,14 @@ class BackgroundTilt : public TiltSource {
  public:
   using Clock = std::chrono::steady_clock;
   using Now = Clock::time_point (*)();
+  static constexpr std::chrono::milliseconds kPeriod{50};
   static constexpr std::chrono::milliseconds kStale{250};
 
-  // Starts the thread, which reads once at once. `now` is the clock of the deadline (tests
-  // drive it).
+  // Starts the thread, which reads at once and then every 50 ms. `now` is the clock of the
+  // 250 ms deadline (tests drive it).
   explicit BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now = Clock::now);
-  // Ends the thread; one that is blocked in a read is left to end by itself when the read
-  // returns, and its sensor is closed then.
+  // Returns at once: the thread ends by itself, at its next reading or when the read that
+  // blocks it returns, and closes the sensor then.
   ~BackgroundTilt() override;
   BackgroundTilt(const BackgroundTilt&) = delete;
   BackgroundTilt& operator=(const BackgroundTilt&) = delete;
@@ -51,7 +52,8 @@ class BackgroundTilt : public TiltSource {
   std::shared_ptr<Shared> shared_;
   Now now_;
   Clock::time_point lastGood_;
-  std::thread thread_;  // not joinable where none could be started: Update reads itself
+  std::uint32_t taken_ = 0;  // the good readings taken so far
+  bool threaded_ = false;    // false where no thread could be started: Update reads itself
 };
 
 // The tilt source that steers with `reading`: a BackgroundTilt, or, once tests have asked for
