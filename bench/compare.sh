@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A change's cost, side by side in one run: the revision REV (built apart, from git) and this
 # tree. The host tick beside its floor, each tick_bench run twice in turn; and the native
-# program beside its floor (bench/floor_linux.c), tilted and at rest, sending keys through
+# program beside its floor (bench/floor_linux.c, also with its read on a thread of its own, the
+# floor of reading beside the loop), tilted and at rest, sending keys through
 # XTest, each program the first client of a fresh X server: CPU and system calls per tick,
 # wakeups per second (the context switches of all its threads), and PSS.
 #
@@ -22,7 +23,7 @@ for tree in "$base" "$PWD"; do
   (cd "$tree" && cmake --preset host >/dev/null && cmake --build --preset host --target tick_bench &&
     cmake --preset linux >/dev/null && cmake --build --preset linux --target tiltkeys) >/dev/null
 done
-cc -O2 -Wall -Wextra -Werror -o "$out/floor_linux" bench/floor_linux.c -lX11 -lXtst
+cc -O2 -Wall -Wextra -Werror -o "$out/floor_linux" bench/floor_linux.c -lX11 -lXtst -pthread
 
 echo "## $(git rev-parse --short "$rev") (before) and this tree (after), $(nproc) cores, $(date -u +%F)"
 echo
@@ -85,6 +86,7 @@ row() { awk -v n="$1" -v c="$2" -v s="$3" -v w="$4" -v p="$5" \
 for pose in tilted "at rest"; do
   if [ "$pose" = tilted ]; then echo '(530,470)' >"$root/position"; else echo '(500,500)' >"$root/position"; fi
   read -r floor_cpu _ floor_pss _ _ floor_calls floor_wakeups < <(measure "$out/floor_linux")
+  read -r reader_cpu _ reader_pss _ _ reader_calls reader_wakeups < <(measure "$out/floor_linux" reader)
   read -r before_cpu _ before_pss _ _ before_calls before_wakeups < <(measure "$base/build/linux/app/tiltkeys")
   read -r after_cpu _ after_pss _ _ after_calls after_wakeups < <(measure build/linux/app/tiltkeys)
   echo
@@ -93,13 +95,17 @@ for pose in tilted "at rest"; do
   echo "| program | CPU µs per tick | syscalls per tick | wakeups per s (all threads) | PSS kB |"
   echo "|---|---|---|---|---|"
   row "floor (C, no window)" "$floor_cpu" "$floor_calls" "$floor_wakeups" "$floor_pss"
+  row "floor, reading on a thread" "$reader_cpu" "$reader_calls" "$reader_wakeups" "$reader_pss"
   row "tiltkeys before" "$before_cpu" "$before_calls" "$before_wakeups" "$before_pss"
   row "tiltkeys after" "$after_cpu" "$after_calls" "$after_wakeups" "$after_pss"
-  awk -v b="$before_cpu" -v a="$after_cpu" -v f="$floor_cpu" -v bp="$before_pss" -v ap="$after_pss" \
+  awk -v b="$before_cpu" -v a="$after_cpu" -v f="$floor_cpu" -v r="$reader_cpu" \
+    -v bp="$before_pss" -v ap="$after_pss" \
     -v bs="$before_calls" -v as="$after_calls" -v bw="$before_wakeups" -v aw="$after_wakeups" 'BEGIN {
     printf "\n| ratio | value |\n|---|---|\n"
     printf "| CPU per tick, after / before | %.2f |\n", a / b
     printf "| CPU per tick, after / floor (before / floor) | %.2f (%.2f) |\n", a / f, b / f
+    printf "| CPU per tick, floor reading on a thread / floor | %.2f |\n", r / f
+    printf "| CPU per tick, after - before (floor reading on a thread - floor), µs | %+.1f (%+.1f) |\n", (a - b) / 1000, (r - f) / 1000
     printf "| syscalls per tick, after / before | %.2f |\n", as / bs
     printf "| wakeups per s, after - before | %+.1f |\n", aw - bw
     printf "| PSS, after / before | %.3f |\n", ap / bp

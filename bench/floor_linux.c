@@ -3,15 +3,23 @@
  * the same XTest events as tiltkeys sends (a held key as a release and a press, a release only
  * for a key that is down), in one flush. Run by native_vs_peer.sh.
  *
- *   TILTKEYS_HDAPS_ROOT=FOLDER floor_linux */
+ * With `reader`, the floor of reading beside the loop: the pread is a thread's of its own,
+ * every 50 ms on its own clock, and the tick takes its latest reading from an atomic. Run by
+ * compare.sh.
+ *
+ *   TILTKEYS_HDAPS_ROOT=FOLDER floor_linux [reader] */
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <stdatomic.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
 static int ReadPair(int fd, int* x, int* y) {
@@ -37,7 +45,31 @@ static void Axis(Display* display, int value, KeyCode positive, KeyCode negative
   Key(display, negative, &down[1], value < -20);
 }
 
-int main(void) {
+static int position = -1;
+static _Atomic uint64_t latest;  // x high, y low
+
+static void* Reader(void* unused) {
+  (void)unused;
+  struct timespec next;
+  clock_gettime(CLOCK_MONOTONIC, &next);
+  for (;;) {
+    int x = 0, y = 0;
+    if (ReadPair(position, &x, &y)) {
+      atomic_store_explicit(&latest, (uint64_t)(uint32_t)x << 32 | (uint32_t)y,
+                            memory_order_relaxed);
+    }
+    next.tv_nsec += 50000000;
+    if (next.tv_nsec >= 1000000000) {
+      next.tv_nsec -= 1000000000;
+      next.tv_sec++;
+    }
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+  }
+  return NULL;
+}
+
+int main(int argc, char** argv) {
+  const int threaded = argc > 1 && strcmp(argv[1], "reader") == 0;
   const char* root = getenv("TILTKEYS_HDAPS_ROOT");
   char path[4096];
   int restX = 0, restY = 0, x = 0, y = 0;
@@ -49,7 +81,11 @@ int main(void) {
   if (calibrate < 0 || !ReadPair(calibrate, &restX, &restY)) return 1;
   close(calibrate);
   snprintf(path, sizeof path, "%s/position", root);
-  int position = open(path, O_RDONLY);
+  position = open(path, O_RDONLY);
+  ReadPair(position, &x, &y);
+  atomic_store(&latest, (uint64_t)(uint32_t)x << 32 | (uint32_t)y);
+  pthread_t thread;
+  if (threaded && pthread_create(&thread, NULL, Reader, NULL) != 0) return 1;
   int timer = timerfd_create(CLOCK_MONOTONIC, 0);
   struct itimerspec period = {{0, 50000000}, {0, 50000000}};
   timerfd_settime(timer, 0, &period, NULL);
@@ -59,7 +95,13 @@ int main(void) {
   for (;;) {
     uint64_t expirations;
     if (read(timer, &expirations, sizeof expirations) != sizeof expirations) return 1;
-    ReadPair(position, &x, &y);
+    if (threaded) {
+      const uint64_t reading = atomic_load_explicit(&latest, memory_order_relaxed);
+      x = (int32_t)(uint32_t)(reading >> 32);
+      y = (int32_t)(uint32_t)reading;
+    } else {
+      ReadPair(position, &x, &y);
+    }
     Axis(display, y - restY, left, right, horizontal);
     Axis(display, x - restX, up, down, vertical);
     XFlush(display);

@@ -12,7 +12,7 @@ seconds=${1:-20}
 [ "$seconds" -ge 20 ] || seconds=20
 out=build/linux/bench
 mkdir -p "$out"
-cc -O2 -Wall -Wextra -Werror -o "$out/floor_linux" bench/floor_linux.c -lX11 -lXtst
+cc -O2 -Wall -Wextra -Werror -o "$out/floor_linux" bench/floor_linux.c -lX11 -lXtst -pthread
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
