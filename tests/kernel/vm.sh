@@ -23,6 +23,7 @@ modules=/lib/modules/$version
 
 # The initramfs: static busybox, /init, and the modules that reach 9p over virtio, each after
 # what it depends on (from modules.dep). Made once per kernel, beside the run's folder.
+mkdir -p "$(dirname "$out")"
 initramfs=$(dirname "$out")/initramfs-$version.cpio
 if [ ! -s "$initramfs" ] || [ "$here/init.sh" -nt "$initramfs" ]; then
   tree=$(mktemp -d)
@@ -67,7 +68,7 @@ trap 'exit 143' TERM INT
 boot() {
   setpriv --pdeathsig KILL qemu-system-x86_64 -accel "$1" -cpu max -smp 2 -m 1024 -nodefaults \
     -no-reboot -display none -serial "file:$2/console.log" -kernel "$kernel" -initrd "$initramfs" \
-    -append "console=ttyS0 loglevel=4 panic=-1 rdinit=/init tk_work=$2 tk_script=$here/guest.sh" \
+    -append "console=ttyS0 loglevel=4 panic=-1 rdinit=/init tk_work=$2 tk_script=$here/guest.sh tk_keep=$keep" \
     -virtfs "local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap" \
     -virtfs "local,path=$2,mount_tag=work,security_model=none,multidevs=remap" &
   qemu_pid=$!
@@ -75,6 +76,11 @@ boot() {
 
 # KVM if this machine's KVM boots a guest that reaches its script within 30 s (asked once, and
 # remembered beside the initramfs), else TCG.
+# The host's folders under /tmp that the guest must see: the guest's /tmp is a tmpfs.
+keep=$(for path in "$here" "$out" "$scenario" "$@"; do
+  case $path in /tmp/?*) path=${path#/tmp/}; echo "/tmp/${path%%/*}" ;; esac
+done | sort -u | paste -sd, -)
+
 accel=tcg
 verdict=$(dirname "$out")/accel
 if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
