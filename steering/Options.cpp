@@ -56,7 +56,8 @@ KeySet Keys(const std::string& value) {
 }  // namespace
 
 const char kSteeringUsage[] =
-    "[--keys arrows|wasd|L,R,U,D] [--dead-zone N] [--pulse [--full-tilt M]] [--scan-codes]";
+    "[--keys arrows|wasd|L,R,U,D] [--dead-zone N] [--hysteresis H] [--pulse [--full-tilt M]] "
+    "[--scan-codes]";
 
 namespace {
 
@@ -68,6 +69,9 @@ constexpr OptionHelp kHelp[] = {
     {"--dead-zone N",
      "hold a key only beyond N counts of tilt (default 20; a count is a quarter of a degree on "
      "convertibles' and tablets' sensors)"},
+    {"--hysteresis H",
+     "a key that is down stays down until the tilt is back H counts inside the dead zone's edge, "
+     "so that a tilt resting at the edge does not stutter (0 to the dead zone; default 0)"},
     {"--pulse",
      "proportional steering: beyond the dead zone the key is down on a share of the ticks that "
      "grows with the tilt, and released between"},
@@ -138,6 +142,8 @@ bool ApplySteeringOption(const std::vector<std::string>& args, std::size_t& at,
     options.Keys = Keys(value);
   } else if (TakeOptionValue(args, at, "--dead-zone", "a value", value)) {
     options.DeadZone = Counts("--dead-zone", value, 0);
+  } else if (TakeOptionValue(args, at, "--hysteresis", "a value", value)) {
+    options.Hysteresis = Counts("--hysteresis", value, 0);
   } else if (TakeOptionValue(args, at, "--full-tilt", "a value", value)) {
     options.FullTilt = Counts("--full-tilt", value, 1);
   } else if (args[at] == "--pulse") {
@@ -151,6 +157,10 @@ bool ApplySteeringOption(const std::vector<std::string>& args, std::size_t& at,
 }
 
 void CheckSteeringOptions(const SteeringOptions& options) {
+  if (options.Hysteresis > options.DeadZone) {
+    throw UsageError("--hysteresis " + std::to_string(options.Hysteresis) +
+                     " is wider than the dead zone, " + std::to_string(options.DeadZone));
+  }
   if (options.FullTilt != 0 && !options.Pulse) {
     throw UsageError("--full-tilt is for --pulse");
   }

@@ -26,6 +26,7 @@ struct SteeringOptions {
 
   KeySet Keys;
   std::int32_t DeadZone = kDeadZone;  // strictly beyond it, a key is held
+  std::int32_t Hysteresis = 0;        // a held key stays while beyond DeadZone - Hysteresis
   bool Pulse = false;
   std::int32_t FullTilt = 0;  // with Pulse: down on every tick from here; 0: 4 × DeadZone
   bool ScanCodes = false;     // key events carry the key's scan code (Windows)

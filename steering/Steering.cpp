@@ -75,19 +75,41 @@ void SendKeys(const TickKeys& keys, bool scanCodes) {
 }
 
 TickKeys Steering::DecideTuned(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
-  if (!options_.Pulse) {
-    return DecideKeys(HorizontalTilt, VerticalTilt, options_);
-  }
   TickKeys keys;
-  PulseAxis(HorizontalTilt, options_.Keys.Left, options_.Keys.Right, horizontal_, keys);
-  PulseAxis(VerticalTilt, options_.Keys.Up, options_.Keys.Down, vertical_, keys);
+  if (options_.Pulse) {
+    PulseAxis(HorizontalTilt, options_.Keys.Left, options_.Keys.Right, horizontal_, keys);
+    PulseAxis(VerticalTilt, options_.Keys.Up, options_.Keys.Down, vertical_, keys);
+  } else if (options_.Hysteresis != 0) {
+    HoldAxis(HorizontalTilt, options_.Keys.Left, options_.Keys.Right, horizontal_, keys);
+    HoldAxis(VerticalTilt, options_.Keys.Up, options_.Keys.Down, vertical_, keys);
+  } else {
+    keys = DecideKeys(HorizontalTilt, VerticalTilt, options_);
+  }
   return keys;
+}
+
+int Steering::SideOf(std::int32_t tilt, int heldSide) const {
+  const std::int32_t zone = options_.DeadZone;
+  const std::int32_t keep = zone - options_.Hysteresis;
+  if (tilt > zone || (heldSide > 0 && tilt > keep)) {
+    return 1;
+  }
+  if (tilt < -zone || (heldSide < 0 && tilt < -keep)) {
+    return -1;
+  }
+  return 0;
+}
+
+void Steering::HoldAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
+                        TickKeys& keys) const {
+  axis.Side = SideOf(tilt, axis.Side);
+  // The side decided, the events are those of the dead zone's decision.
+  DecideAxis(axis.Side, 0, positiveKey, negativeKey, keys, options_.ReleaseOtherSideFirst);
 }
 
 void Steering::PulseAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
                          TickKeys& keys) const {
-  const std::int32_t zone = options_.DeadZone;
-  const int side = tilt > zone ? 1 : (tilt < -zone ? -1 : 0);
+  const int side = SideOf(tilt, axis.Side);
   bool down = false;
   if (side != 0) {
     const std::int64_t magnitude = side > 0 ? std::int64_t{tilt} : -std::int64_t{tilt};

@@ -47,12 +47,17 @@ void SendKeys(const TickKeys& keys, bool scanCodes = false);
 // releases both keys of the axis, as the dead zone does, so that each press is a press of its
 // own; a press on one side releases the other side's key first, so the two keys of an axis are
 // never down together.
+//
+// With --hysteresis H, a key that is down stays down until the tilt is back H counts inside the
+// dead zone's edge (with --pulse: the side stays the side), so that a tilt resting at the edge
+// with a count or two of noise does not press and release on alternate ticks.
 class Steering {
  public:
   explicit Steering(const SteeringOptions& options = {})
       : options_(options),
         untuned_(!options.Pulse && options.DeadZone == SteeringOptions::kDeadZone &&
-                 options.Keys == KeySet{} && !options.ReleaseOtherSideFirst),
+                 options.Keys == KeySet{} && !options.ReleaseOtherSideFirst &&
+                 options.Hysteresis == 0),
         fullTilt_(options.PulseFullTilt()) {}
 
   const SteeringOptions& Options() const { return options_; }
@@ -71,6 +76,11 @@ class Steering {
     std::int64_t Accumulated = 0;
   };
 
+  // The side that the tilt holds, 1, -1 or 0: beyond the dead zone, or, for the side held
+  // on the last tick, beyond the dead zone less the hysteresis.
+  int SideOf(std::int32_t tilt, int heldSide) const;
+  void HoldAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
+                TickKeys& keys) const;
   void PulseAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
                  TickKeys& keys) const;
 

@@ -31,6 +31,10 @@ TEST(SteeringOptions, ParseEveryOptionAndItsSpellings) {
   EXPECT_FALSE(none.ScanCodes);
   EXPECT_EQ(none.PulseFullTilt(), 80);
 
+  EXPECT_EQ(none.Hysteresis, 0);
+  EXPECT_EQ(Parse({"--hysteresis", "5"}).Hysteresis, 5);
+  EXPECT_EQ(Parse({"--dead-zone=8", "--hysteresis=8"}).Hysteresis, 8);
+
   const SteeringOptions wasd = Parse({"--keys", "wasd"});
   EXPECT_EQ((std::vector<int>{wasd.Keys.Left, wasd.Keys.Right, wasd.Keys.Up, wasd.Keys.Down}),
             (std::vector<int>{'A', 'D', 'W', 'S'}));
@@ -74,6 +78,9 @@ TEST(SteeringOptions, EveryBadOptionIsAUsageErrorThatNamesIt) {
       {{"--pulse", "--full-tilt", "20"}, "--full-tilt 20 is not beyond the dead zone, 20"},
       {{"--pulse", "--dead-zone", "50", "--full-tilt", "40"}, "is not beyond the dead zone, 50"},
       {{"--Pulse"}, "not a steering option: --Pulse"},
+      {{"--hysteresis", "-1"}, "--hysteresis takes a whole number of counts from 0"},
+      {{"--hysteresis", "21"}, "--hysteresis 21 is wider than the dead zone, 20"},
+      {{"--dead-zone", "4", "--hysteresis=5"}, "--hysteresis 5 is wider than the dead zone, 4"},
   };
   for (const auto& c : cases) {
     std::string said;
@@ -217,6 +224,95 @@ TEST(Pulse, AtFullTiltAndInTheDeadZoneTheEventsAreThoseWithoutIt) {
   }
 }
 
+SteeringOptions WithHysteresis(std::int32_t hysteresis, bool pulse = false) {
+  SteeringOptions options;
+  options.Hysteresis = hysteresis;
+  options.Pulse = pulse;
+  return options;
+}
+
+TEST(Hysteresis, AHeldKeyStaysUntilTheTiltIsBackHCountsInsideTheEdgeOnBothSidesOfBothAxes) {
+  // Dead zone 20, hysteresis 5: pressed beyond 20, kept beyond 15, released at 15.
+  const struct {
+    std::int32_t Tilt;
+    int Held;  // 1: the positive side's key (Left, Up) down; -1: the negative side's; 0: none
+  } steps[] = {
+      {20, 0},   {21, 1},   {16, 1},   {15, 0},  {19, 0},  {21, 1},   {18, 1}, {10, 0},
+      {-21, -1}, {-20, -1}, {-16, -1}, {-15, 0}, {-20, 0}, {-21, -1}, {0, 0},
+  };
+  for (const bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    Steering steering(WithHysteresis(5));
+    Held held;
+    for (const auto& step : steps) {
+      held.Apply(vertical ? steering.Decide(0, step.Tilt) : steering.Decide(step.Tilt, 0));
+      const bool positive = vertical ? held.Up : held.Left;
+      const bool negative = vertical ? held.Down : held.Right;
+      EXPECT_EQ(positive, step.Held == 1) << "tilt " << step.Tilt;
+      EXPECT_EQ(negative, step.Held == -1) << "tilt " << step.Tilt;
+      EXPECT_FALSE(vertical ? held.Left || held.Right : held.Up || held.Down) << "the other axis";
+    }
+  }
+}
+
+TEST(Hysteresis, NoiseAtTheEdgeNoLongerStuttersAndZeroIsTheDecisionWithoutIt) {
+  // A tilt resting at the edge with a count or two of noise: without hysteresis the key
+  // presses and releases; with 3 counts of it, it stays down.
+  const std::int32_t noisy[] = {22, 20, 21, 19, 22, 20, 21, 19, 21};
+  Steering plain;
+  Steering steady(WithHysteresis(3));
+  int plainChanges = 0;
+  int steadyChanges = 0;
+  Held plainHeld;
+  Held steadyHeld;
+  for (std::int32_t tilt : noisy) {
+    const bool plainBefore = plainHeld.Left;
+    const bool steadyBefore = steadyHeld.Left;
+    plainHeld.Apply(plain.Decide(tilt, 0));
+    steadyHeld.Apply(steady.Decide(tilt, 0));
+    plainChanges += plainHeld.Left != plainBefore;
+    steadyChanges += steadyHeld.Left != steadyBefore;
+  }
+  EXPECT_EQ(plainChanges, 9);
+  EXPECT_EQ(steadyChanges, 1) << "pressed once, and held";
+
+  // --hysteresis 0 is the decision without it, tick for tick.
+  Steering zero(WithHysteresis(0));
+  std::srand(11);
+  for (int tick = 0; tick < 500; ++tick) {
+    const std::int32_t h = std::rand() % 81 - 40;
+    const std::int32_t v = std::rand() % 81 - 40;
+    ASSERT_EQ(Events(zero.Decide(h, v)), Events(DecideKeys(h, v))) << h << ", " << v;
+  }
+}
+
+TEST(Hysteresis, WithPulseTheSideIsDecidedWithIt) {
+  // Full tilt 80: at 18, inside the edge but within the hysteresis of 5, the side stays and
+  // the key goes on pulsing; at 15 it is released for good.
+  Steering steering(WithHysteresis(5, true));
+  Held held;
+  held.Apply(steering.Decide(40, 0));
+  EXPECT_TRUE(held.Left) << "the first tick on a side presses";
+  int down = 0;
+  for (int tick = 0; tick < 80; ++tick) {
+    held.Apply(steering.Decide(18, 0));
+    down += held.Left;
+    EXPECT_FALSE(held.Right);
+  }
+  EXPECT_EQ(down, 18) << "18 of 80 ticks, as at 18 counts of 80";
+  for (int tick = 0; tick < 10; ++tick) {
+    held.Apply(steering.Decide(15, 0));
+    EXPECT_FALSE(held.Left) << "back 5 counts inside the edge, tick " << tick;
+  }
+  Steering without(Pulsing());
+  held = {};
+  without.Decide(40, 0);
+  for (int tick = 0; tick < 10; ++tick) {
+    held.Apply(without.Decide(18, 0));
+    EXPECT_FALSE(held.Left) << "without hysteresis 18 is inside the dead zone";
+  }
+}
+
 TEST(ReleaseOtherSideFirst, ACrossingInOneTickReleasesTheOtherKeyBeforeThePress) {
   SteeringOptions options;
   options.ReleaseOtherSideFirst = true;
@@ -234,13 +330,21 @@ TEST(ReleaseOtherSideFirst, ACrossingInOneTickReleasesTheOtherKeyBeforeThePress)
     EXPECT_EQ(Events(steering.Decide(row.Horizontal, row.Vertical)), row.Events)
         << row.Horizontal << ", " << row.Vertical;
   }
-  // Straight across, +40 to -40 and back, within single ticks: never both keys of an axis.
+  // Straight across, +40 to -40 and back, within single ticks: never both keys of an axis,
+  // with hysteresis too (18 keeps Left, then -21 presses Right).
+  options.Hysteresis = 5;
+  Steering steady(options);
   Held held;
-  for (std::int32_t tilt : {40, -40, 40, 25, -25, -40}) {
+  Held steadyHeld;
+  for (std::int32_t tilt : {40, -40, 40, 25, -25, -40, 21, 18, -21}) {
     held.Apply(steering.Decide(tilt, -tilt));
-    EXPECT_FALSE(held.Left && held.Right) << tilt;
-    EXPECT_FALSE(held.Up && held.Down) << tilt;
+    steadyHeld.Apply(steady.Decide(tilt, -tilt));
+    for (const Held& keys : {held, steadyHeld}) {
+      EXPECT_FALSE(keys.Left && keys.Right) << tilt;
+      EXPECT_FALSE(keys.Up && keys.Down) << tilt;
+    }
   }
+  EXPECT_TRUE(steadyHeld.Right && steadyHeld.Up);
   // Without it, as the Windows program always has: the press alone.
   EXPECT_EQ(Events(Steering().Decide(-30, 0)),
             (std::vector<ArrowKeyEvent>{{VK_RIGHT, false}, {VK_UP, true}, {VK_DOWN, true}}));
