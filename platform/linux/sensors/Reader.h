@@ -4,8 +4,8 @@
 //
 // BackgroundTilt reads on a thread of its own, once every 50 ms, as the tick runs; each tick
 // takes the latest reading that came since the one before, so steering lags the sensor by at
-// most one tick. The tick and the thread share two atomics and nothing else: neither ever waits
-// for or wakes the other. A reading that has not come within 250 ms fails, as any failed read
+// most one tick. The tick and the thread share nothing but atomics: neither ever waits for or
+// wakes the other. A reading that has not come within 250 ms fails, as any failed read
 // does: the last tilt holds until then, and after 250 ms without a good reading the tilt is
 // level, so the keys are released, until the next good reading.
 #pragma once
