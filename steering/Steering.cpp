@@ -29,6 +29,12 @@ void DecideAxis(std::int32_t tilt, std::int32_t deadZone, BYTE positiveKey, BYTE
   }
 }
 
+// One axis held on `side` (1, -1 or 0), decided already: a side is a tilt beyond a dead zone
+// of 0. (The untuned tick's own decision stays as it is, with its constants.)
+void HoldSide(int side, BYTE positiveKey, BYTE negativeKey, TickKeys& keys, bool releaseOtherSide) {
+  DecideAxis(side, 0, positiveKey, negativeKey, keys, releaseOtherSide);
+}
+
 // Each event with its key's scan code, and the extended flag where the key has the prefix.
 void SendWithScanCodes(const TickKeys& keys) {
   for (const ArrowKeyEvent& event : keys) {
@@ -79,11 +85,9 @@ TickKeys Steering::DecideTuned(std::int32_t HorizontalTilt, std::int32_t Vertica
   if (options_.Pulse) {
     PulseAxis(HorizontalTilt, options_.Keys.Left, options_.Keys.Right, horizontal_, keys);
     PulseAxis(VerticalTilt, options_.Keys.Up, options_.Keys.Down, vertical_, keys);
-  } else if (options_.Hysteresis != 0) {
+  } else {
     HoldAxis(HorizontalTilt, options_.Keys.Left, options_.Keys.Right, horizontal_, keys);
     HoldAxis(VerticalTilt, options_.Keys.Up, options_.Keys.Down, vertical_, keys);
-  } else {
-    keys = DecideKeys(HorizontalTilt, VerticalTilt, options_);
   }
   return keys;
 }
@@ -103,8 +107,7 @@ int Steering::SideOf(std::int32_t tilt, int heldSide) const {
 void Steering::HoldAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
                         TickKeys& keys) const {
   axis.Side = SideOf(tilt, axis.Side);
-  // The side decided, the events are those of the dead zone's decision.
-  DecideAxis(axis.Side, 0, positiveKey, negativeKey, keys, options_.ReleaseOtherSideFirst);
+  HoldSide(axis.Side, positiveKey, negativeKey, keys, options_.ReleaseOtherSideFirst);
 }
 
 void Steering::PulseAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,

@@ -73,10 +73,9 @@ Route OpenRoute(bool probe = false) {
   const char* only = std::getenv("TILTKEYS_INPUT");
   const std::string wanted = only != nullptr ? only : "";
   if (wanted.empty() || wanted == "uinput") {
-    if (!probe) {
-      route.Output = OpenUinput(route.UinputWhy);
-    }
-    if (probe ? ProbeUinput(route.UinputWhy) : route.Output != nullptr) {
+    const bool opens = probe ? ProbeUinput(route.UinputWhy)
+                             : (route.Output = OpenUinput(route.UinputWhy)) != nullptr;
+    if (opens) {
       route.Name = "uinput";
       return route;
     }

@@ -62,12 +62,20 @@ class UinputKeys : public KeyOutput {
   std::size_t queued_ = 0;
 };
 
-}  // namespace
-
-bool ProbeUinput(std::string& why) {
+// /dev/uinput, open; -1, with `why`, if it cannot be.
+int OpenUinputNode(std::string& why) {
   const int fd = ::open("/dev/uinput", O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     why = std::string("/dev/uinput: ") + std::strerror(errno);
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool ProbeUinput(std::string& why) {
+  const int fd = OpenUinputNode(why);
+  if (fd < 0) {
     return false;
   }
   unsigned version = 0;
@@ -80,9 +88,8 @@ bool ProbeUinput(std::string& why) {
 }
 
 std::unique_ptr<KeyOutput> OpenUinput(std::string& why) {
-  const int fd = ::open("/dev/uinput", O_RDWR | O_CLOEXEC);
+  const int fd = OpenUinputNode(why);
   if (fd < 0) {
-    why = std::string("/dev/uinput: ") + std::strerror(errno);
     return nullptr;
   }
   libevdev* description = libevdev_new();

@@ -25,9 +25,12 @@ std::uint64_t Pack(std::int32_t vertical, std::int32_t horizontal) {
 
 }  // namespace
 
-BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now)
+BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now, bool thread)
     : shared_(std::make_shared<Shared>()), now_(now), lastGood_(now()) {
   shared_->Reader = std::move(reading);
+  if (!thread) {
+    return;
+  }
   // Signals are the event loop's: the thread blocks them all, and inherits that from here.
   sigset_t all;
   sigset_t before;
@@ -94,25 +97,11 @@ namespace {
 
 bool inTheTick = false;
 
-// For tests: each Update reads, as the sensor's own tests expect.
-class TickReads : public TiltSource {
- public:
-  explicit TickReads(std::unique_ptr<TiltReading> reading) : reading_(std::move(reading)) {}
-  void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override {
-    reading_->Read(verticalTilt, horizontalTilt);
-  }
-
- private:
-  std::unique_ptr<TiltReading> reading_;
-};
-
 }  // namespace
 
 std::unique_ptr<TiltSource> SteerWith(std::unique_ptr<TiltReading> reading) {
-  if (inTheTick) {
-    return std::make_unique<TickReads>(std::move(reading));
-  }
-  return std::make_unique<BackgroundTilt>(std::move(reading));
+  return std::make_unique<BackgroundTilt>(std::move(reading), BackgroundTilt::Clock::now,
+                                          !inTheTick);
 }
 
 void ReadInTheTick(bool inTheTickNow) {

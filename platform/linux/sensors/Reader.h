@@ -34,8 +34,10 @@ class BackgroundTilt : public TiltSource {
   static constexpr std::chrono::milliseconds kStale{250};
 
   // Starts the thread, which reads at once and then every 50 ms. `now` is the clock of the
-  // 250 ms deadline (tests drive it).
-  explicit BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now = Clock::now);
+  // 250 ms deadline (tests drive it). Without `thread`, each Update reads in the tick itself,
+  // as it does where no thread can be started.
+  explicit BackgroundTilt(std::unique_ptr<TiltReading> reading, Now now = Clock::now,
+                          bool thread = true);
   // Returns at once: the thread ends by itself, at its next reading or when the read that
   // blocks it returns, and closes the sensor then.
   ~BackgroundTilt() override;
@@ -56,8 +58,8 @@ class BackgroundTilt : public TiltSource {
   bool threaded_ = false;    // false where no thread could be started: Update reads itself
 };
 
-// The tilt source that steers with `reading`: a BackgroundTilt, or, once tests have asked for
-// it, one that reads in the tick itself.
+// The tilt source that steers with `reading`: a BackgroundTilt, with its thread unless tests
+// have asked for reads in the tick.
 std::unique_ptr<TiltSource> SteerWith(std::unique_ptr<TiltReading> reading);
 void ReadInTheTick(bool inTheTick);
 

@@ -55,10 +55,10 @@ class IioTilt : public TiltReading {
   bool saidBusy_ = false;
 };
 
-SensorChoice ChooseIio(const std::string& how, const std::vector<std::string>& gone) {
+SensorChoice ChooseIio(const std::string& how, const std::vector<std::string>& passOver) {
   std::vector<IioAccelerometer> found = FindIioAccelerometers();
   std::erase_if(found, [&](const IioAccelerometer& accelerometer) {
-    return std::find(gone.begin(), gone.end(), accelerometer.Folder) != gone.end();
+    return std::find(passOver.begin(), passOver.end(), accelerometer.Folder) != passOver.end();
   });
   const IioAccelerometer* preferred = PreferredIioAccelerometer(found);
   if (preferred == nullptr) {
@@ -113,13 +113,13 @@ SensorOptions& ChosenSensorOptions() {
   return options;
 }
 
-SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::string>& gone) {
+SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::string>& passOver) {
   const std::string hdaps = HdapsSensor::DefaultRoot();
   if (options.Sensor == "hdaps") {
     return {"hdaps", hdaps, "picked by the user"};
   }
   if (options.Sensor == "iio") {
-    return ChooseIio("picked by the user: ", gone);
+    return ChooseIio("picked by the user: ", passOver);
   }
   if (!options.Sensor.empty()) {
     return {"iio", options.Sensor, "picked by the user"};
@@ -127,7 +127,7 @@ SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::s
   if (HdapsSensor(hdaps).Open()) {
     return {"hdaps", hdaps, "an hdaps sensor is there, and it comes first"};
   }
-  return ChooseIio("no hdaps sensor at " + hdaps + "; ", gone);
+  return ChooseIio("no hdaps sensor at " + hdaps + "; ", passOver);
 }
 
 namespace {
@@ -185,10 +185,10 @@ HotplugAccelerometer::~HotplugAccelerometer() {
   }
 }
 
-void HotplugAccelerometer::Choose(const std::vector<std::string>& gone) {
-  SensorChoice choice = ChooseSensor(options_, gone);
-  const bool isGone = std::find(gone.begin(), gone.end(), choice.Folder) != gone.end();
-  if (choice.Kind == "iio" && (isGone || UdevDevice::AtFolder(choice.Folder) == nullptr)) {
+void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
+  SensorChoice choice = ChooseSensor(options_, passOver);
+  const bool passed = std::find(passOver.begin(), passOver.end(), choice.Folder) != passOver.end();
+  if (choice.Kind == "iio" && (passed || UdevDevice::AtFolder(choice.Folder) == nullptr)) {
     choice = {};  // a device pinned with --sensor, not there now
   }
   if (sensor_ != nullptr && choice.Folder == folder_) {

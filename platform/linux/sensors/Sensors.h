@@ -34,8 +34,9 @@ struct SensorChoice {
   std::string Why;
 };
 
-// `gone`: IIO devices to pass over, as announced removed.
-SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::string>& gone = {});
+// `passOver`: IIO devices not to choose: announced removed, or not yet announced.
+SensorChoice ChooseSensor(const SensorOptions& options,
+                          const std::vector<std::string>& passOver = {});
 
 // The sensor that steers, chosen again whenever udev announces that an IIO device came, went
 // or changed: one that comes while none steers, or one preferred to the one that steers, takes
@@ -59,7 +60,7 @@ class HotplugAccelerometer : public TiltSource {
   const std::string& Steering() const { return folder_; }
 
  private:
-  void Choose(const std::vector<std::string>& gone = {});
+  void Choose(const std::vector<std::string>& passOver = {});
 
   SensorOptions options_;
   IioMonitor monitor_;
