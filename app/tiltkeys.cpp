@@ -1,15 +1,13 @@
-// The program's entry: take the command line, create the main window, run the event loop,
-// and show whatever escapes. The exit status is 0 on every path but a command line that
-// ends the program at once (--help: 0; a bad option: 2).
+// The program's entry: take the settings and the command line, create the main window, run the
+// event loop, and show whatever escapes. The exit status is 0 on every path but a start that
+// ends the program at once (--help: 0; --level: 0, or 1 with none running; a bad option: 2).
 #include "app/CommandLine.h"
+#include "app/Program.h"
 #include "platform/os.h"
 #include "platform/vcl/Forms.h"
 #include "ui/MainForm.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
-  if (const std::optional<int> status = TakeCommandLine(lpCmdLine)) {
-    return *status;
-  }
+int RunProgram() {
   try {
     Application->Initialize();
     Application->CreateForm(MainForm);
@@ -24,4 +22,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     }
   }
   return 0;
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
+  if (const std::optional<int> status = TakeCommandLine(lpCmdLine)) {
+    return *status;
+  }
+  return RunProgram();
 }

@@ -42,6 +42,20 @@ void Accelerometer::Update() {
   if (returned < 8) {
     return;
   }
-  VerticalTilt = Reading(SensorRecord + shockmgr::kVerticalOffset) - shockmgr::kRestReading;
-  HorizontalTilt = Reading(SensorRecord + shockmgr::kHorizontalOffset) - shockmgr::kRestReading;
+  const std::int32_t vertical = Reading(SensorRecord + shockmgr::kVerticalOffset);
+  const std::int32_t horizontal = Reading(SensorRecord + shockmgr::kHorizontalOffset);
+  if (LevelNext) {
+    VerticalRest = vertical;
+    HorizontalRest = horizontal;
+    LevelNext = false;
+  }
+  VerticalTilt = vertical - VerticalRest;
+  HorizontalTilt = horizontal - HorizontalRest;
+}
+
+void Accelerometer::Level() {
+  if (SystemSensor != nullptr) {
+    SystemSensor->Level();
+  }
+  LevelNext = true;
 }

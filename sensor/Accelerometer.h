@@ -22,12 +22,17 @@ class Accelerometer {
   // One read request. On success both tilt values are replaced; on failure both stay.
   void Update();
 
+  // The next good reading is level from then on: its two readings replace the rest of 640
+  // (tiltkeys --level). The tilt values change only with that reading.
+  void Level();
+
  private:
   HANDLE DeviceHandle;
   BYTE SensorRecord[shockmgr::kRecordSize];
 
  public:
-  // Raw counts relative to the rest reading 640. Until a read succeeds: the rest value.
+  // Raw counts relative to the rest reading, 640 until a level is taken. Until a read
+  // succeeds: the rest value.
   std::int32_t VerticalTilt = 0;
   std::int32_t HorizontalTilt = 0;
 
@@ -35,4 +40,8 @@ class Accelerometer {
   // Only where the device is absent: the system's accelerometer, from open to close (it goes
   // with the accelerometer, where the device's handle would be closed).
   std::unique_ptr<TiltSource> SystemSensor;
+
+  std::int32_t VerticalRest = shockmgr::kRestReading;
+  std::int32_t HorizontalRest = shockmgr::kRestReading;
+  bool LevelNext = false;
 };

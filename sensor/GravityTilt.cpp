@@ -25,7 +25,7 @@ Vector3 Unit(const Vector3& a) {
 }
 
 // `axis` with its part along the unit vector `down` taken away: level at rest.
-Vector3 Level(const Vector3& axis, const Vector3& down) {
+Vector3 Flattened(const Vector3& axis, const Vector3& down) {
   return Minus(axis, Scaled(down, Dot(axis, down)));
 }
 
@@ -47,12 +47,12 @@ bool GravityTilt::Update(const Vector3& reading) {
     // Level axes of the rest pose. A screen standing on its side has X along gravity; then
     // its level direction comes from Y instead. Up, the opposite of gravity, completes them.
     const Vector3 up = Scaled(down, -1);
-    const Vector3 right = Level({1, 0, 0}, down);
+    const Vector3 right = Flattened({1, 0, 0}, down);
     if (Dot(right, right) > 0.05) {
       right_ = Unit(right);
       far_ = Cross(up, right_);
     } else {
-      far_ = Unit(Level({0, 1, 0}, down));
+      far_ = Unit(Flattened({0, 1, 0}, down));
       right_ = Cross(far_, up);
     }
     hasRest_ = true;

@@ -2,7 +2,8 @@
 // notebooks and tablets), in the counts that the steering's dead zone is made for.
 //
 // The first good reading is the rest point, as the hdaps driver's calibration is: tilt is
-// measured from it, so a notebook that is open or a tablet held at an angle starts level. A
+// measured from it, so a notebook that is open or a tablet held at an angle starts level. Level
+// makes the next good reading the rest point instead. A
 // count is a quarter of a degree, counts = round(4 × angle in degrees), so the dead zone's
 // edge, 20 counts, is a tilt of 5°. (What a degree is in the hdaps sensor's own counts is not
 // known here, and nothing relies on the two scales being alike.)
@@ -26,6 +27,9 @@ class GravityTilt {
 
   // False, with nothing changed, for a reading that has no direction (zero or not finite).
   bool Update(const Vector3& reading);
+
+  // The next good reading is the rest point, as the first was.
+  void Level() { hasRest_ = false; }
 
   bool HasRest() const { return hasRest_; }
   std::int32_t Horizontal() const { return horizontal_; }

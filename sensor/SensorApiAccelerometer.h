@@ -27,6 +27,7 @@ class SensorApiAccelerometer : public TiltSource {
   bool HasSensor() const override { return chosen_ || mayBecomeReady_; }
 
   void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
+  void Level() override { tilt_.Level(); }
 
  private:
   void Choose();

@@ -14,4 +14,7 @@ class TiltSource {
 
   // One tick's reading. On success both values are replaced; otherwise both stay.
   virtual void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) = 0;
+
+  // The position of the next good reading is level from then on (tiltkeys --level).
+  virtual void Level() = 0;
 };

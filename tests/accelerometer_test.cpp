@@ -128,6 +128,42 @@ TEST_F(AccelerometerTest, FailedOrShortReadKeepsTheLastGoodValues) {
   EXPECT_EQ(driver.Requests(), 7) << "one request per Update, never retried";
 }
 
+TEST_F(AccelerometerTest, LevelMakesTheNextGoodReadingTheRest) {
+  auto& driver = InstallShockMgr();
+  Accelerometer sensor;
+  driver.SetTilt(30, -40);
+  sensor.Update();
+  sensor.Level();
+  EXPECT_EQ(sensor.VerticalTilt, 30) << "nothing changes before a reading";
+  driver.SetFailing(true);
+  sensor.Update();
+  driver.SetFailing(false);
+  driver.SetReplyLength(7);
+  sensor.Update();
+  EXPECT_EQ(sensor.VerticalTilt, 30) << "failed and short reads are no rest";
+  driver.SetReplyLength(8);
+  driver.SetReadings(700, 500);
+  sensor.Update();
+  EXPECT_EQ(sensor.VerticalTilt, 0) << "700 and 500 replace the rest of 640";
+  EXPECT_EQ(sensor.HorizontalTilt, 0);
+  const struct {
+    std::int16_t Vertical, Horizontal;
+    std::int32_t VerticalTilt, HorizontalTilt;
+  } cases[] = {{730, 470, 30, -30}, {640, 640, -60, 140}, {-32768, 32767, -33468, 32267}};
+  for (const auto& c : cases) {
+    driver.SetReadings(c.Vertical, c.Horizontal);
+    sensor.Update();
+    EXPECT_EQ(sensor.VerticalTilt, c.VerticalTilt) << c.Vertical;
+    EXPECT_EQ(sensor.HorizontalTilt, c.HorizontalTilt) << c.Horizontal;
+  }
+  sensor.Level();
+  driver.SetReadings(640, 640);
+  sensor.Update();
+  driver.SetTilt(25, 0);
+  sensor.Update();
+  EXPECT_EQ(sensor.VerticalTilt, 25) << "back to a rest of 640 by a level taken there";
+}
+
 TEST_F(AccelerometerTest, WithoutADeviceEveryReadFailsSilentlyAndNothingIsClosed) {
   {
     Accelerometer sensor;

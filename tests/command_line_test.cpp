@@ -72,10 +72,14 @@ TEST_F(CommandLineProgramTest, HelpIsTheUsageInAnInformationBoxThenExitZero) {
   ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
   const headless::ErrorBox& box = headless::ErrorBoxes()[0];
   EXPECT_TRUE(box.Information);
-  for (const char* option : {"usage: tiltkeys", "--keys SET", "--dead-zone N", "--pulse",
-                             "--full-tilt M", "--scan-codes", "--help"}) {
+  for (const char* option :
+       {"usage: tiltkeys", "--keys SET", "--dead-zone N", "--pulse", "--full-tilt M",
+        "--scan-codes", "--config FILE", "--level", "--help"}) {
     EXPECT_NE(box.Text.find(option), std::string::npos) << option;
   }
+  EXPECT_NE(box.Text.find("Settings: " + appData.DefaultFile() + " (not there; none is needed)."),
+            std::string::npos)
+      << box.Text;
   EXPECT_TRUE(host::DeviceCalls().empty());
   EXPECT_TRUE(headless::Windows().empty());
 }
@@ -101,6 +105,68 @@ TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
       (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN),
                                    KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}))
       << "25 is inside a dead zone of 30";
+}
+
+TEST_F(CommandLineProgramTest, LevelAsksTheRunningProgramAndEndsAtOnce) {
+  InstallShockMgr();
+  appData.Write("--frobnicate\n");  // not read: the program that runs has its settings
+  headless::SetAnotherProgramRunning(true);
+  EXPECT_EQ(RunProgram("--level"), 0);
+  EXPECT_EQ(headless::LevelRequestsSent(), 1);
+  EXPECT_EQ(headless::LevelRequestFormClass(), "TMainForm");
+  EXPECT_TRUE(headless::ErrorBoxes().empty());
+  EXPECT_TRUE(host::DeviceCalls().empty()) << "no device opened";
+  EXPECT_TRUE(headless::Windows().empty()) << "no window";
+
+  headless::Reset();
+  EXPECT_EQ(RunProgram("--level"), 1) << "none runs";
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  EXPECT_EQ(headless::ErrorBoxes()[0].Text,
+            "tiltkeys is not running, so there is nothing to level.");
+  EXPECT_FALSE(headless::ErrorBoxes()[0].Information);
+  EXPECT_EQ(headless::LevelRequestsSent(), 0);
+  EXPECT_TRUE(headless::Windows().empty());
+  EXPECT_TRUE(host::DeviceCalls().empty());
+}
+
+TEST_F(CommandLineProgramTest, TheSettingsFileTunesTheTicksAndTheCommandLineWins) {
+  auto& driver = InstallShockMgr();
+  appData.Write("\xEF\xBB\xBF# for the racing game\r\n--keys wasd\r\n--scan-codes\r\n");
+  driver.SetTilt(-30, 30);
+  QuitAt(70);
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(host::KeyboardInput(),
+            (std::vector<host::KeyEvent>{{'A', 0x1E, 0, 0}, {'S', 0x1F, 0, 0}}));
+  EXPECT_TRUE(headless::ErrorBoxes().empty());
+
+  headless::Reset();
+  host::ClearKeyboardInput();
+  ProgramSteering() = Steering{};
+  QuitAt(70);
+  EXPECT_EQ(RunProgram("--keys arrows"), 0);
+  EXPECT_EQ(host::KeyboardInput(),
+            (std::vector<host::KeyEvent>{{VK_LEFT, 0x4B, KEYEVENTF_EXTENDEDKEY, 0},
+                                         {VK_DOWN, 0x50, KEYEVENTF_EXTENDEDKEY, 0}}))
+      << "the arrows from the command line, the scan codes still from the file";
+}
+
+TEST_F(CommandLineProgramTest, ABadSettingsLineIsABoxNamingFileAndLineThenExitTwo) {
+  InstallShockMgr();
+  const std::string file = appData.Write("--keys wasd\n\n--dead-zone lots\n");
+  EXPECT_EQ(RunProgram(), 2);
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  const std::string& text = headless::ErrorBoxes()[0].Text;
+  EXPECT_EQ(text.rfind(file + ":3: --dead-zone takes a whole number of counts", 0), 0u) << text;
+  EXPECT_NE(text.find("usage: tiltkeys"), std::string::npos) << text;
+  EXPECT_TRUE(host::DeviceCalls().empty());
+  EXPECT_TRUE(headless::Windows().empty());
+
+  headless::Reset();
+  EXPECT_EQ(RunProgram("--config \"" + file + ".missing\""), 2);
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  EXPECT_EQ(
+      headless::ErrorBoxes()[0].Text.rfind("--config: there is no file " + file + ".missing", 0),
+      0u);
 }
 
 }  // namespace

@@ -209,6 +209,38 @@ TEST_F(MainWindowTest, QuitWhileTiltedLeavesTheKeyDown) {
   EXPECT_EQ(host::KeyboardInput(), expected) << "two ticks, and no key-up at the end";
 }
 
+TEST_F(MainWindowTest, ALevelRequestMakesThePresentPositionLevelForTheTicksAfterIt) {
+  auto& driver = InstallShockMgr();
+  driver.SetTilt(0, 30);  // Left held
+  headless::Schedule(60, {Input::LevelRequest});
+  headless::ScheduleProbe(130, [&driver] { driver.SetTilt(0, 0); });
+  QuitAt(160);
+  EXPECT_EQ(RunProgram(), 0);
+  const std::vector<host::KeyEvent> level = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),
+                                             KeyUp(VK_DOWN)};
+  std::vector<host::KeyEvent> expected = {KeyDown(VK_LEFT), KeyUp(VK_UP), KeyUp(VK_DOWN)};
+  expected.insert(expected.end(), level.begin(), level.end());
+  expected.insert(expected.end(), {KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)});
+  EXPECT_EQ(host::KeyboardInput(), expected)
+      << "50: Left; 100: the tilt of 30 is level, every key released; 150: back at 640, Right";
+  EXPECT_TRUE(headless::ErrorBoxes().empty());
+}
+
+TEST_F(MainWindowTest, ALevelRequestAfterTheCloseIsNotTaken) {
+  auto& driver = InstallShockMgr();
+  driver.SetTilt(0, 30);
+  QuitAt(60);
+  headless::Schedule(60, {Input::LevelRequest});  // queued behind the close
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_TRUE(headless::ErrorBoxes().empty()) << "the accelerometer went with the close";
+}
+
+TEST_F(MainWindowTest, AnotherStartFindsTheWindowByItsClassAndCaption) {
+  Application->CreateForm(MainForm);
+  EXPECT_EQ(MainForm->ClassName, kMainFormClass);
+  EXPECT_EQ(MainForm->Caption, kMainFormCaption);
+}
+
 TEST_F(MainWindowTest, WithoutADeviceTheWindowRunsAndQuitsAsUsual) {
   QuitAt(75);
   EXPECT_EQ(RunProgram(), 0);

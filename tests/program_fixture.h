@@ -8,6 +8,7 @@
 #include "platform/headless/Headless.h"
 #include "steering/Steering.h"
 #include "tests/host_fixture.h"
+#include "tests/settings_folder.h"
 #include "ui/MainForm.h"
 
 // Notes the virtual time of each request and whether the window was on screen.
@@ -53,4 +54,7 @@ class ProgramTest : public HostTest {
   static void QuitAt(headless::Millis at) {
     headless::Schedule(at, {headless::Input::Click, "QuitButton"});
   }
+
+  // The user's application data, empty unless a test writes settings there.
+  SettingsFolder appData;
 };

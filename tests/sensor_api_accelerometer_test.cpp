@@ -176,6 +176,32 @@ TEST_F(SensorApiAccelerometerTest, TheFirstGoodReportIsTheRestPoint) {
             (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)}));
 }
 
+TEST_F(SensorApiAccelerometerTest, LevelMakesTheNextGoodReportTheRestPoint) {
+  auto sensor = AddSensor(SensorState::Ready, kFlat);
+  Accelerometer accelerometer;
+  Tick(accelerometer);
+  sensor->Report = FarEdgeDown(30);
+  EXPECT_EQ(Tick(accelerometer),
+            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)}));
+  accelerometer.Level();
+  sensor->DataFails = true;
+  EXPECT_EQ(Tick(accelerometer),
+            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)}))
+      << "a failed report is no rest: the tilt holds";
+  sensor->DataFails = false;
+  EXPECT_EQ(Tick(accelerometer), kLevel) << "30 degrees is level now: Up released";
+  sensor->Report = kFlat;
+  EXPECT_EQ(Tick(accelerometer),
+            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)}))
+      << "flat is 30 degrees back from the new rest";
+  sensor->Report = FarEdgeDown(34);
+  EXPECT_EQ(Tick(accelerometer), kLevel) << "4 degrees from the rest: inside the dead zone";
+  sensor->Report = FarEdgeDown(36);
+  EXPECT_EQ(Tick(accelerometer),
+            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)}))
+      << "6 degrees: beyond it";
+}
+
 TEST_F(SensorApiAccelerometerTest, AFailedReportHoldsTheLastTilt) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double infinity = std::numeric_limits<double>::infinity();

@@ -35,6 +35,11 @@ void TMainForm::TimerTimer(TObject*) {
   SteeringTick(*TiltSensor);
 }
 
+// The keys held stay down until the tick that reads the new level, which releases them.
+void TMainForm::LevelRequest() {
+  TiltSensor->Level();
+}
+
 void TMainForm::FormClose(TObject*, TCloseAction&) {
   delete TiltSensor;
 }

@@ -13,6 +13,7 @@ class TMainForm : public TForm {
   void QuitButtonClick(TObject* Sender);
   void TimerTimer(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  void LevelRequest() override;
 
  private:
   Accelerometer* TiltSensor;
@@ -23,3 +24,8 @@ class TMainForm : public TForm {
 };
 
 extern TMainForm* MainForm;
+
+// How another start of the program finds this window: by its class and the caption that its
+// description gives it.
+inline constexpr char kMainFormClass[] = "TMainForm";
+inline constexpr char kMainFormCaption[] = "Please tilt your Thinkpad.";

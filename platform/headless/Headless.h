@@ -50,6 +50,7 @@ enum class Input {
   Resize,        // the frame dragged to a new size
   TaskbarClose,  // Close on the taskbar button: a request posted to the application
   PostedClose,   // a close request posted to the main window by another program
+  LevelRequest,  // posted by another start of the program, tiltkeys --level
 };
 
 struct ScheduledInput {
@@ -68,6 +69,12 @@ void ScheduleProbe(Millis at, std::function<void()> probe);
 
 // Called from inside a handler: the handler takes this long.
 void Busy(Millis duration);
+
+// Whether SendLevelRequest finds another program running (default: none), and the requests it
+// has sent since Reset.
+void SetAnotherProgramRunning(bool running);
+int LevelRequestsSent();
+const std::string& LevelRequestFormClass();  // the class that the last request looked for
 
 // Replaces (or adds) a form description resource until the next Reset.
 void SetFormResource(const std::string& name, std::string text);

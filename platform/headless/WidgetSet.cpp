@@ -37,6 +37,9 @@ struct World {
   std::map<std::string, std::string> Resources;
   std::vector<headless::ErrorBox> ErrorBoxes;
   Millis ErrorBoxShownFor = 0;
+  bool AnotherProgramRunning = false;
+  int LevelRequestsSent = 0;
+  std::string LevelRequestFormClass;
 };
 
 // Never destroyed: the application object, which outlives every other static, still calls
@@ -47,7 +50,8 @@ World& TheWorld() {
 }
 
 bool IsPosted(headless::Input kind) {
-  return kind == headless::Input::TaskbarClose || kind == headless::Input::PostedClose;
+  return kind == headless::Input::TaskbarClose || kind == headless::Input::PostedClose ||
+         kind == headless::Input::LevelRequest;
 }
 
 [[noreturn]] void Stop(const char* why) {
@@ -95,6 +99,11 @@ void Deliver(const Scheduled& event) {
       case Input::TaskbarClose:
         // Addressed to the application, which passes it to its main form.
         Application->MainForm()->Close();
+        break;
+      case Input::LevelRequest:
+        if (!Application->Terminated()) {
+          form->LevelRequest();
+        }
         break;
       case Input::Resize:
         form->Handle->Width = event.Input.Width;
@@ -267,6 +276,13 @@ void ShowInfoBox(const std::string& text, const std::string& caption) {
   world.ErrorBoxes.push_back({text, caption, world.Now, true});
 }
 
+bool SendLevelRequest(const std::string& formClass, const std::string&) {
+  World& world = TheWorld();
+  world.LevelRequestFormClass = formClass;
+  world.LevelRequestsSent += world.AnotherProgramRunning ? 1 : 0;
+  return world.AnotherProgramRunning;
+}
+
 std::optional<std::string> FindFormResource(const std::string& name) {
   const auto& overrides = TheWorld().Resources;
   if (auto found = overrides.find(name); found != overrides.end()) {
@@ -321,6 +337,18 @@ int RunningTimers() {
 
 void SetTimeLimit(Millis limit) {
   TheWorld().Limit = limit;
+}
+
+void SetAnotherProgramRunning(bool running) {
+  TheWorld().AnotherProgramRunning = running;
+}
+
+int LevelRequestsSent() {
+  return TheWorld().LevelRequestsSent;
+}
+
+const std::string& LevelRequestFormClass() {
+  return TheWorld().LevelRequestFormClass;
 }
 
 void Reset() {

@@ -13,6 +13,7 @@
 
 #include "platform/EmbeddedResources.h"
 #include "platform/linux/Gtk.h"
+#include "platform/linux/Instance.h"
 #include "platform/linux/Keys.h"
 #include "platform/linux/Startup.h"
 #include "platform/vcl/Forms.h"
@@ -144,6 +145,19 @@ gboolean OnEndSignal(gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
+// What another start of the program asks of this one: a level, or its window in front.
+void OnRequest(linuxos::Request request) {
+  TForm* form = Application->MainForm();
+  if (form == nullptr || Application->Terminated()) {
+    return;
+  }
+  if (request == linuxos::Request::Level) {
+    Guarded(form, [form] { form->LevelRequest(); });
+  } else if (form->Handle != nullptr) {
+    gtk_window_present(GTK_WINDOW(form->Handle->Widget));
+  }
+}
+
 Window* Child(GtkWidget* widget, TControl& control, Window* parent) {
   gtk_layout_put(GTK_LAYOUT(parent->Layout), widget, control.Left, control.Top);
   auto* window = new Window;
@@ -161,6 +175,7 @@ void Initialize() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     g_unix_signal_add(signal, OnEndSignal, nullptr);
   }
+  linuxos::TakeRequests(OnRequest);
   linuxos::OpenKeys();
 }
 
@@ -279,6 +294,12 @@ void ShowErrorBox(const std::string& text, const std::string& caption) {
 // The native program's entry gives its help itself, on standard output; this is its like.
 void ShowInfoBox(const std::string& text, const std::string&) {
   std::fputs(text.c_str(), stdout);
+}
+
+// Linux finds the program that runs by its socket, not by a window.
+bool SendLevelRequest(const std::string&, const std::string&) {
+  std::string why;
+  return linuxos::AskRunning(linuxos::Request::Level, why);
 }
 
 std::optional<std::string> FindFormResource(const std::string& name) {

@@ -28,6 +28,10 @@ class TForm : public TControl {
   void Close();
   virtual bool CloseQuery() { return true; }
 
+  // Another start of the program asked this, the main form, to take the present position as
+  // level (tiltkeys --level). The back ends pass it on while the application runs, not after.
+  virtual void LevelRequest() {}
+
   // Creates the native window, hidden, with its controls.
   void CreateHandle() override;
   void HandleNeeded();

@@ -37,6 +37,11 @@ void ShowErrorBox(const std::string& text, const std::string& caption);
 // The modal message box for information: information icon, one OK button.
 void ShowInfoBox(const std::string& text, const std::string& caption);
 
+// Asks the main form of the program that already runs for this user to take the present
+// position as level (tiltkeys --level); false if none runs. Where several run, the first found.
+// The form is found by its class and caption, where the window system finds windows so.
+bool SendLevelRequest(const std::string& formClass, const std::string& caption);
+
 // The running program's file name, without folder or extension.
 std::string ProgramName();
 

@@ -6,6 +6,7 @@
 
 #include "platform/os.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win32/Utf16.h"
 
 namespace widgetset {
 
@@ -45,28 +46,8 @@ HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
 }
 
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) {
-    return {};
-  }
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
-                      nullptr, nullptr);
-  return text;
-}
+using win32::Utf8;
+using win32::Wide;
 
 [[noreturn]] void Fail(const char* what) {
   throw Exception(std::string(what) + " (error " + std::to_string(GetLastError()) + ")");
@@ -100,8 +81,21 @@ Window* ControlOf(const Window& form, LPARAM named, Window::Kind kind) {
   return found != form.Controls.end() && found->second->Type == kind ? found->second : nullptr;
 }
 
+// Another start of the program, tiltkeys --level, posts this to the main form. It carries
+// nothing: wParam and lParam are not read.
+UINT LevelMessage() {
+  static const UINT message = RegisterWindowMessageW(L"tiltkeys.LevelRequest");
+  return message;
+}
+
 LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& form = static_cast<TForm&>(*window.Component);
+  if (message == LevelMessage() && message != 0) {
+    if (&form == Application->MainForm() && !Application->Terminated()) {
+      form.LevelRequest();
+    }
+    return 0;
+  }
   switch (message) {
     case WM_CLOSE:  // the close box, the system menu, Alt+F4, the taskbar
       form.Close();
@@ -361,6 +355,12 @@ void ShowErrorBox(const std::string& text, const std::string& caption) {
 void ShowInfoBox(const std::string& text, const std::string& caption) {
   MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(),
               MB_OK | MB_ICONINFORMATION);
+}
+
+bool SendLevelRequest(const std::string& formClass, const std::string& caption) {
+  HWND running = FindWindowW(Wide(formClass).c_str(), Wide(caption).c_str());
+  return running != nullptr && LevelMessage() != 0 &&
+         PostMessageW(running, LevelMessage(), 0, 0) != 0;
 }
 
 std::string ProgramName() {

@@ -3,7 +3,9 @@
 # the keys are released 250 ms after the last good reading, an all-zero reading is no reading,
 # steering resumes on the next good one, and Quit, SIGTERM and an unplug act at once while a
 # read is blocked. The program's deadlines are 200 to 500 ms; an emulated machine is slow, so
-# each is checked here against 1.5 s, far below the stalls' 5 s.
+# each is checked here against 1.5 s, far below the stalls' 5 s. An end also takes the click or
+# the signal and the teardown of an emulated X client, which on a busy machine took up to 1.8 s:
+# it is checked against 4 s, still far below the blocked read's 10 s.
 #
 #   stall.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=stall
@@ -12,6 +14,7 @@ start_desktop
 start_hub
 keys=$scratch/keys
 margin=1.5
+end_margin=4
 
 # Waits until the hub has been asked for an input report in mode MODE since line SINCE of its log.
 wait_asked() {
@@ -77,7 +80,7 @@ end_during_blocked_read() {
   wait_exit 15
   took=$(elapsed "$since" "$(now)")
   [ "$status" -eq 0 ] || fail "$what during a blocked read: exit status $status"
-  at_most "$took" "$margin" || fail "$what during a blocked read: it ended $took s later"
+  at_most "$took" "$end_margin" || fail "$what during a blocked read: it ended $took s later"
   [ "$(changes "$keys" | tail -n 1)" = "$key 0" ] || fail "$what: $(changes "$keys" | tail -n 1)"
   pass "$what while a read is blocked: ended $took s later, exit status 0, no key held"
 }

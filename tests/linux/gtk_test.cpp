@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/Program.h"
 #include "platform/linux/Gtk.h"
 #include "platform/linux/Startup.h"
 #include "ui/MainForm.h"
@@ -108,14 +109,14 @@ TEST_F(GtkProgram, WindowFollowsTheDescriptionAndQuitEndsIt) {
       gtk_button_clicked(GTK_BUTTON(button));
     });
   });
-  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(ticks, -1) << "the probe ran";
 }
 
 TEST_F(GtkProgram, WindowManagerCloseEndsIt) {
   ProbeAfter(400, [] { gtk_window_close(GTK_WINDOW(widgetset::NativeWidget(MainForm->Handle))); });
-  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(Application->Terminated());
 }
 

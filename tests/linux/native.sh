@@ -1,8 +1,9 @@
 # The native tiltkeys end to end on a private X server (run under xvfb-run): its command line
 # and start-up failures, its window and a screenshot, the libraries it loads, tilt from a fake
 # hdaps folder turned into XTest key events in a native window that has the focus, every way
-# of ending it (Quit, a window manager's close, SIGTERM, SIGINT) with no key left held, and
-# tilt from IIO accelerometers on a umockdev testbed that come and go while it runs.
+# of ending it (Quit, a window manager's close, SIGTERM, SIGINT) with no key left held, --level
+# and a second start reaching the tiltkeys that runs, the settings file, and tilt from IIO
+# accelerometers on a umockdev testbed that come and go while it runs.
 #
 #   native.sh TILTKEYS TOOLS-DIR OUT-DIR
 set -euo pipefail
@@ -27,6 +28,10 @@ position() { printf '(%s)\n' "$1" >"$root/position"; }
 printf '(500,500)\n' >"$root/calibrate"
 position 500,500
 export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest
+# The user's own folders, as a desktop session gives them: for the one tiltkeys that runs, and
+# for the settings.
+mkdir -m 700 "$root/run" "$root/config"
+export XDG_RUNTIME_DIR=$root/run XDG_CONFIG_HOME=$root/config
 
 # Runs tiltkeys with the arguments given; sets status, stdout and stderr.
 run() {
@@ -202,6 +207,73 @@ end_tilted "Quit" quit
 end_tilted "window manager's close" wm_close
 end_tilted "SIGTERM" signal TERM
 end_tilted "SIGINT" signal INT
+
+# --level: the tiltkeys that runs takes the present position as level.
+run "$tiltkeys" --level
+[ "$status" -eq 1 ] && [ -z "$stdout" ] &&
+  [ "$stderr" = "tiltkeys: nothing to level: no tiltkeys is running for this user" ] ||
+  fail "--level with none running: status $status, '$stderr'"
+pass "--level with none running: one line on standard error, exit status 1"
+start
+xdotool windowfocus --sync "$keylog"
+position 530,500
+expect_held "Up " "tilted before --level"
+run "$tiltkeys" --level
+[ "$status" -eq 0 ] && [ -z "$stdout$stderr" ] || fail "--level: status $status, '$stderr'"
+expect_held "" "after --level, the tilt it was taken at"
+position 500,500
+expect_held "Down " "the old level, after --level"
+position 530,500
+expect_held "" "back at the new level"
+pass "--level: exit status 0; the tilt it was taken at is level, and the old level holds Down"
+
+# Another start shows the window of the one that runs, and ends: one steers, not two.
+xdotool windowunmap --sync "$window"
+run "$tiltkeys" --keys wasd
+[ "$status" -eq 0 ] && [ "$stderr" = "tiltkeys: tiltkeys already runs for this user; its window is shown" ] ||
+  fail "a second start: status $status, '$stderr'"
+xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
+kill -0 "$pid" || fail "the first tiltkeys ended"
+position 530,500
+expect_held "" "the first still steers with its own level"
+position 500,500
+expect_held "Down " "the first still steers with the arrows"
+position 530,500
+pass "a second start: its window shown again, exit status 0, the first steers on alone"
+kill -TERM "$pid"
+expect_exit_0 "SIGTERM after --level"
+
+# The settings file, read at start; the command line wins.
+mkdir -p "$root/config/tiltkeys"
+settings=$root/config/tiltkeys/tiltkeys.conf
+printf '# racing\n--keys wasd\n' >"$settings"
+run "$tiltkeys" --list-sensors
+[ "$status" -eq 0 ] && [ "$(head -n 1 "$out/stdout")" = "Settings: $settings (read)." ] ||
+  fail "--list-sensors does not name the settings read: $stdout"
+run "$tiltkeys" --help
+grep -qxF "Settings: $settings (read)." <<<"$stdout" || fail "--help does not name the settings read"
+start
+xdotool windowfocus --sync "$keylog"
+position 530,470  # Up and Right: W and D
+expect_held "w d " "--keys wasd from the settings file"
+position 500,500
+expect_held "" "--keys wasd from the settings file, level"
+kill -TERM "$pid"
+expect_exit_0 "the settings file's keys"
+start --keys arrows
+xdotool windowfocus --sync "$keylog"
+position 530,470
+expect_held "Up Right " "--keys arrows over the settings file's wasd"
+position 500,500
+kill -TERM "$pid"
+expect_exit_0 "the command line over the settings file"
+printf -- '--keys wasd\n--frobnicate\n' >"$settings"
+run "$tiltkeys"
+[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+  grep -qF "tiltkeys: $settings:2: unknown option '--frobnicate'; usage: tiltkeys" <<<"$stderr" ||
+  fail "a bad settings line: status $status, '$stderr'"
+rm "$settings"
+pass "the settings file: its keys steer, the command line wins, a bad line is named, exit status 2"
 
 # IIO accelerometers on a umockdev testbed (sysfs and udev), where there is no hdaps: the
 # display's, whose udev property swaps the chip's X and Y (a reflection, as the hardware

@@ -48,11 +48,13 @@ grep -q "^E:" <<<"$verdict" && fail "lintian errors: $verdict"
 pass "lintian: no errors"
 
 dpkg-deb -x "$deb" "$out/package/root"
-desktop-file-validate "$out/package/root/usr/share/applications/tiltkeys.desktop" ||
-  fail "the desktop entry is not valid"
+entry=$out/package/root/usr/share/applications/tiltkeys.desktop
+desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+grep -qx "Exec=tiltkeys --level" <<<"$(sed -n '/^\[Desktop Action level\]$/,$p' "$entry")" &&
+  grep -qx "Name=Level here" "$entry" || fail "the desktop entry has no action 'Level here'"
 tiltkeys=$out/package/root/usr/bin/tiltkeys
 [ "$("$tiltkeys" --version)" = "tiltkeys $version" ] || fail "--version: $("$tiltkeys" --version)"
-pass "extracted: a valid desktop entry, and --version says $version"
+pass "extracted: a valid desktop entry with the action 'Level here', and --version says $version"
 
 root=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,8 @@ struct Gate {
   std::int32_t Vertical = 0;
   std::int32_t Horizontal = 0;
   bool Closed = false;
+  int Levels = 0;                  // levels passed to the reading
+  std::vector<int> LevelsAtReads;  // as many when each read began
 
   // Waits, up to 5 s, for `ready`.
   template <class Ready>
@@ -60,6 +63,7 @@ class GatedReading : public linuxos::TiltReading {
   bool Read(std::int32_t& vertical, std::int32_t& horizontal) override {
     std::unique_lock<std::mutex> lock(gate_->Mutex);
     ++gate_->Asked;
+    gate_->LevelsAtReads.push_back(gate_->Levels);
     gate_->Changed.notify_all();
     gate_->Changed.wait(lock, [&] { return gate_->Answered; });
     gate_->Answered = false;
@@ -68,6 +72,10 @@ class GatedReading : public linuxos::TiltReading {
       horizontal = gate_->Horizontal;
     }
     return gate_->Good;
+  }
+  void Level() override {
+    std::lock_guard<std::mutex> lock(gate_->Mutex);
+    ++gate_->Levels;
   }
 
  private:
@@ -161,6 +169,21 @@ TEST_F(Reader, WithoutAGoodReadingFor250msTheTiltIsLevelUntilTheNextGoodOne) {
   now += milliseconds(50);
   tilt->Update(vertical, horizontal);
   EXPECT_EQ(vertical, 0) << "250 ms of failed reads";
+}
+
+TEST_F(Reader, ALevelAskedDuringABlockedReadReachesTheReadingBeforeTheNextRead) {
+  ASSERT_TRUE(gate->AwaitAsked(1));
+  tilt->Level();  // returns at once, with the read still blocked
+  {
+    std::lock_guard<std::mutex> lock(gate->Mutex);
+    EXPECT_EQ(gate->Levels, 0) << "never during a read: the reading is the thread's";
+  }
+  gate->Answer(true, 30, 0);
+  ASSERT_TRUE(gate->AwaitAsked(2));
+  gate->Answer(true, 0, 0);
+  ASSERT_TRUE(gate->AwaitAsked(3));
+  std::lock_guard<std::mutex> lock(gate->Mutex);
+  EXPECT_EQ(gate->LevelsAtReads, (std::vector<int>{0, 1, 1})) << "once, before the second read";
 }
 
 TEST_F(Reader, EndingNeverWaitsForABlockedReadAndTheSensorClosesWhenItReturns) {

@@ -132,6 +132,11 @@ bool HdapsSensor::Tilt(std::int32_t& vertical, std::int32_t& horizontal) {
   if (!ParseHdapsPair({text, length}, x, y)) {
     return false;
   }
+  if (levelNext_) {
+    restX_ = x;
+    restY_ = y;
+    levelNext_ = false;
+  }
   // The driver's readings are small; a pair whose offsets would not fit is no reading.
   const long long fromRestX = static_cast<long long>(x) - restX_;
   const long long fromRestY = static_cast<long long>(y) - restY_;

@@ -31,6 +31,8 @@ class HdapsSensor : public TiltReading {
   // One reading of `position`: the vertical tilt is x's offset from rest, the horizontal y's,
   // each inverted if asked. False, with both left, if the file cannot be read or does not parse.
   bool Read(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
+  // The next position read replaces `calibrate` as the rest point.
+  void Level() override { levelNext_ = true; }
 
   // The tilt from the rest point, before any inversion; false if there is none.
   bool Tilt(std::int32_t& vertical, std::int32_t& horizontal);
@@ -49,6 +51,7 @@ class HdapsSensor : public TiltReading {
   int positionFd_ = -1;
   int restX_ = 0;
   int restY_ = 0;
+  bool levelNext_ = false;
 };
 
 }  // namespace linuxos

@@ -14,6 +14,7 @@ struct BackgroundTilt::Shared {
   std::atomic<std::uint64_t> Latest{0};  // the last good reading: vertical high, horizontal low
   std::atomic<std::uint32_t> Good{0};    // good readings so far; Latest is written first
   std::atomic<bool> Stop{false};
+  std::atomic<bool> Level{false};  // asked by the tick, taken by the thread before a read
 };
 
 namespace {
@@ -54,6 +55,9 @@ void BackgroundTilt::Run(std::shared_ptr<Shared> shared) {
   while (!shared->Stop.load(std::memory_order_relaxed)) {
     std::int32_t vertical = 0;
     std::int32_t horizontal = 0;
+    if (shared->Level.exchange(false, std::memory_order_relaxed)) {
+      shared->Reader->Level();
+    }
     if (shared->Reader->Read(vertical, horizontal)) {
       shared->Latest.store(Pack(vertical, horizontal), std::memory_order_relaxed);
       shared->Good.fetch_add(1, std::memory_order_release);
@@ -90,6 +94,14 @@ void BackgroundTilt::Update(std::int32_t& verticalTilt, std::int32_t& horizontal
   if (now - lastGood_ >= kStale) {
     verticalTilt = 0;  // level: every key released
     horizontalTilt = 0;
+  }
+}
+
+void BackgroundTilt::Level() {
+  if (threaded_) {
+    shared_->Level.store(true, std::memory_order_relaxed);
+  } else {
+    shared_->Reader->Level();
   }
 }
 

@@ -24,6 +24,8 @@ class TiltReading {
  public:
   virtual ~TiltReading() = default;
   virtual bool Read(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) = 0;
+  // The next good reading is level from then on: it reads 0, 0, and the tilt is counted from it.
+  virtual void Level() = 0;
 };
 
 class BackgroundTilt : public TiltSource {
@@ -46,6 +48,8 @@ class BackgroundTilt : public TiltSource {
 
   // Never waits on the sensor.
   void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
+  // Passed to the reading before the thread's next read; never waits either.
+  void Level() override;
 
  private:
   struct Shared;

@@ -48,6 +48,8 @@ class IioTilt : public TiltReading {
     return true;
   }
 
+  void Level() override { tilt_.Level(); }
+
  private:
   IioSensor sensor_;
   GravityTilt tilt_;
@@ -236,6 +238,12 @@ void HotplugAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& hori
   }
   if (sensor_ != nullptr) {
     sensor_->Update(verticalTilt, horizontalTilt);
+  }
+}
+
+void HotplugAccelerometer::Level() {
+  if (sensor_ != nullptr) {
+    sensor_->Level();
   }
 }
 

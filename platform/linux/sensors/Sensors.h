@@ -51,6 +51,9 @@ class HotplugAccelerometer : public TiltSource {
   ~HotplugAccelerometer() override;
 
   void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
+  // The sensor that steers takes its next reading as level; a sensor that takes over later
+  // starts level anyway.
+  void Level() override;
 
   // The monitor's descriptor, -1 if udev's monitor cannot be had; the event loop watches it.
   int HotplugFd() const { return monitor_.Fd(); }

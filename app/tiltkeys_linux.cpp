@@ -1,5 +1,7 @@
-// The native program's entry: reads the command line, prepares GTK's environment, starts the
-// program's WinMain as Windows would, and at the end releases the keys it holds.
+// The native program's entry: reads the settings and the command line, hands --level to the
+// tiltkeys that runs, or shows that one's window rather than steering twice, prepares GTK's
+// environment, runs the program as the Windows entry does, and at the end releases the keys it
+// holds.
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,23 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
+#include "app/Startup.h"
+#include "platform/linux/Instance.h"
 #include "platform/linux/Keys.h"
 #include "platform/linux/Startup.h"
 #include "platform/linux/sensors/Sensors.h"
-#include "platform/os.h"
 #include "steering/Steering.h"
 
 namespace {
 
 const std::string kUsage = std::string("usage: tiltkeys ") + kSteeringUsage +
                            " [--sensor hdaps|iio|FOLDER] [--invert-x] [--invert-y] "
-                           "[--mount-matrix MATRIX] [--list-sensors] [--help] [--version]";
+                           "[--mount-matrix MATRIX] [--config FILE] [--level] [--list-sensors] "
+                           "[--help] [--version]";
 
 const std::string kHelp =
     std::string(
         "Tilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds the\n"
         "arrow keys down while the machine is tilted, in whichever window has the focus. The\n"
-        "position at start is level.\n"
+        "position at start is level. One tiltkeys runs for a user: another start shows its\n"
+        "window.\n"
         "\n") +
     HelpColumns(kSteeringHelp, 29, 92) +
     "  --scan-codes               accepted, and changes nothing here: uinput and XTest always\n"
@@ -39,13 +45,20 @@ const std::string kHelp =
     "                             database lists: \"a, b, c; d, e, f; g, h, i\", row by row,\n"
     "                             the device's X (right), Y (top) and Z (out of the screen)\n"
     "                             from the chip's; it wins over udev's and the kernel's\n"
+    "  --config FILE              read the options from FILE instead of\n"
+    "                             ~/.config/tiltkeys/tiltkeys.conf (in $XDG_CONFIG_HOME if\n"
+    "                             set), one a line as here (--keys wasd); the command line\n"
+    "                             wins over the file\n"
+    "  --level                    the tiltkeys that runs takes the machine's present position\n"
+    "                             as level; this start then ends\n"
     "  --list-sensors             print the accelerometers found, the one used and why,\n"
     "                             their tilt, and the route for keys; then exit\n"
     "  --help                     print this help and exit\n"
     "  --version                  print the version and exit\n"
     "\n"
     "Environment:\n"
-    "  TILTKEYS_SENSOR      as --sensor (the option wins)\n"
+    "  TILTKEYS_SENSOR      as --sensor (the option wins, from the command line or the\n"
+    "                       settings file)\n"
     "  TILTKEYS_HDAPS_ROOT  the hdaps sensor's folder (default /sys/devices/platform/hdaps)\n"
 
     "  TILTKEYS_INPUT       uinput or xtest: send keys by that route only (default: uinput,\n"
@@ -64,74 +77,95 @@ bool IsAccelerometerFolder(const std::string& folder) {
   return access((folder + "/in_accel_x_raw").c_str(), F_OK) == 0;
 }
 
+// The native program's own options beyond the steering's.
+bool ApplyLinuxOption(const std::vector<std::string>& args, std::size_t& at,
+                      linuxos::SensorOptions& options) {
+  std::string value;
+  if (TakeOptionValue(args, at, "--sensor", "hdaps, iio or a folder", value)) {
+    options.Sensor = value;
+  } else if (TakeOptionValue(args, at, "--mount-matrix", std::string("a matrix, ") + kMatrixForm,
+                             value)) {
+    linuxos::Matrix matrix{};
+    if (!linuxos::ParseMountMatrix(value, matrix)) {
+      throw UsageError("--mount-matrix '" + value + "' is not a 3 × 3 matrix, " + kMatrixForm);
+    }
+    options.MountMatrix = matrix;
+  } else if (args[at] == "--invert-x") {
+    options.Invert.Horizontal = true;
+  } else if (args[at] == "--invert-y") {
+    options.Invert.Vertical = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Another start while one runs: that one's window comes to the front, and this start ends.
+int ShowTheRunning() {
+  std::string why;
+  if (linuxos::AskRunning(linuxos::Request::Show, why)) {
+    std::fprintf(stderr, "tiltkeys: tiltkeys already runs for this user; its window is shown\n");
+    return 0;
+  }
+  std::fprintf(stderr, "tiltkeys: another tiltkeys holds the lock but cannot be reached: %s\n",
+               why.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr std::string_view kActions[] = {"--help", "--version", "--level", "--list-sensors"};
   linuxos::SensorOptions& options = linuxos::ChosenSensorOptions();
   if (const char* sensor = std::getenv("TILTKEYS_SENSOR")) {
     options.Sensor = sensor;
   }
-  bool list = false;
   SteeringOptions steering;
-  const std::vector<std::string> args(argv, argv + argc);
+  Start start;
   try {
-    for (std::size_t i = 1; i < args.size(); ++i) {
-      const std::string& argument = args[i];
-      std::string value;
-      if (ApplySteeringOption(args, i, steering)) {
-        continue;
-      }
-      if (argument == "--help") {
-        std::printf("%s\n\n%s", kUsage.c_str(), kHelp.c_str());
-        return 0;
-      }
-      if (argument == "--version") {
-        std::printf("tiltkeys %s\n", TILTKEYS_VERSION);
-        return 0;
-      }
-      if (TakeOptionValue(args, i, "--sensor", "hdaps, iio or a folder", value)) {
-        options.Sensor = value;
-      } else if (TakeOptionValue(args, i, "--mount-matrix", std::string("a matrix, ") + kMatrixForm,
-                                 value)) {
-        linuxos::Matrix matrix{};
-        if (!linuxos::ParseMountMatrix(value, matrix)) {
-          throw UsageError("--mount-matrix '" + value + "' is not a 3 × 3 matrix, " + kMatrixForm);
-        }
-        options.MountMatrix = matrix;
-      } else if (argument == "--invert-x") {
-        options.Invert.Horizontal = true;
-      } else if (argument == "--invert-y") {
-        options.Invert.Vertical = true;
-      } else if (argument == "--list-sensors") {
-        list = true;
-      } else {
-        throw UsageError("unknown option '" + argument + "'");
-      }
-    }
+    start = TakeStart(std::vector<std::string>(argv + 1, argv + argc), kActions, steering,
+                      [&options](const std::vector<std::string>& args, std::size_t& at) {
+                        return ApplyLinuxOption(args, at, options);
+                      });
   } catch (const UsageError& error) {
     return Usage(error.what());
+  }
+  if (start.Action == "--help") {
+    std::printf("%s\n\n%s\n%s\n", kUsage.c_str(), kHelp.c_str(), start.SettingsNote().c_str());
+    return 0;
+  }
+  if (start.Action == "--version") {
+    std::printf("tiltkeys %s\n", TILTKEYS_VERSION);
+    return 0;
+  }
+  if (start.Action == "--level") {
+    std::string why;
+    if (!linuxos::AskRunning(linuxos::Request::Level, why)) {
+      std::fprintf(stderr, "tiltkeys: nothing to level: %s\n", why.c_str());
+      return 1;
+    }
+    return 0;
   }
   if (!options.Sensor.empty() && options.Sensor != "hdaps" && options.Sensor != "iio" &&
       !IsAccelerometerFolder(options.Sensor)) {
     return Usage("the sensor '" + options.Sensor +
                  "' is neither hdaps, iio nor the folder of an IIO accelerometer");
   }
-  try {
-    CheckSteeringOptions(steering);
-  } catch (const UsageError& error) {
-    return Usage(error.what());
-  }
   steering.ReleaseOtherSideFirst = true;
   ProgramSteering() = Steering(steering);
-  if (list) {
+  if (start.Action == "--list-sensors") {
+    std::printf("%s\n", start.SettingsNote().c_str());
     linuxos::ListSensors(options, stdout);
     return 0;
+  }
+  if (!linuxos::ClaimRunning()) {
+    return ShowTheRunning();
   }
   // GDK's X11 back end probes GLX when it opens the display, which loads the GL driver (with
   // software rendering, LLVM): some 50 MB for a window that draws no GL.
   setenv("GDK_GL", "disable", 0);
 
-  const int status = WinMain(nullptr, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+  const int status = RunProgram();
   linuxos::CloseKeys();
   return linuxos::StartupFailed() ? 1 : status;
 }

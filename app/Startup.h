@@ -1,0 +1,51 @@
+// What a start of either program asks for, from the settings file and then the command line:
+// the options, with the command line's winning, and the action that ends the start at once
+// (--help, --level, ...), if one is given.
+//
+// The settings file holds one option a line, spelled as on the command line ("--keys wasd",
+// "--pulse"); blank lines and lines starting with # are ignored. It is UTF-8, with or without
+// a byte order mark, and its lines may end in CRLF. A missing file is no error, unless
+// --config names it.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "steering/Options.h"
+
+// One option of a settings file: the option and, if the line gives one, its value.
+struct SettingsLine {
+  int Number = 0;
+  std::vector<std::string> Args;
+};
+
+// The file's option lines. Throws UsageError, naming `file` and the line, for a line that is
+// not an option or not UTF-8 text.
+std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string& file);
+
+// A program's own options beyond the steering's: applies args[at] (with its value, which may be
+// the next argument: `at` then moves onto it) and returns true, or returns false for another
+// argument. Throws UsageError for a bad value.
+using PlatformOptions = std::function<bool(const std::vector<std::string>& args, std::size_t& at)>;
+
+struct Start {
+  std::string Action;        // "" to run, else the action given, e.g. "--help"
+  std::string SettingsFile;  // where the settings are looked for; "" if nowhere can be named
+  bool SettingsRead = false;
+
+  // "Settings: FILE (read)." and the like, for --help and --list-sensors.
+  std::string SettingsNote() const;
+};
+
+// Takes the settings file (the default, or the one that --config names), then `args`, the
+// command line without the program's name, into `steering` and the program's own options.
+// `actions` are the program's command-line actions, of which the first given is taken: --help,
+// --version and --level answer where they stand, with the rest unread and the options
+// unchecked, and --level reads no file; any other (--list-sensors) reads and checks every
+// option first. Throws UsageError for a bad option or line, and for options that do not go
+// together.
+Start TakeStart(const std::vector<std::string>& args, std::span<const std::string_view> actions,
+                SteeringOptions& steering, const PlatformOptions& platform);

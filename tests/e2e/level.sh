@@ -1,0 +1,60 @@
+# Level again without a restart, and settings that last: tiltkeys.exe --level reaches the
+# tiltkeys.exe that runs, or says in a box that none does; tiltkeys.conf in the prefix's
+# APPDATA tunes the steering, and a bad line in it is a box that names the file and the line.
+source "$(dirname "$0")/lib.sh"
+
+# Tilted 30 to the left edge: Left held. --level makes that level, so Left is released; back
+# where level was, the tilt is 30 the other way: Right.
+tilt 30 0
+start_tiltkeys
+start_keylog
+expect_ticks "tilted 30" "d25 u26 u28"
+status=0
+timeout 30 wine "$EXE" --level >>"$WINE_LOG" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "--level with tiltkeys running: exit status $status"
+wctl wait tiltkeys 0 && fail "--level with tiltkeys running showed a box"
+expect_ticks "after --level, tilted 30 is level" "u25 u27 u26 u28"
+tilt 0 0
+expect_ticks "back where level was before" "d27 u26 u28"
+pass "--level: exit status 0, Left released, and the old level now holds Right"
+stop_keylog
+stop_tiltkeys
+
+launch_tiltkeys --level
+wctl wait tiltkeys 30 || fail "no box titled tiltkeys for --level with none running"
+box=$(wctl info tiltkeys)
+grep -q "tiltkeys is not running, so there is nothing to level." <<<"$box" ||
+  fail "the box does not say that none runs: $box"
+wctl close tiltkeys
+expect_exit 1 "--level with none running"
+[ "$(requests create | wc -l)" -eq 0 ] || fail "--level opened the device"
+pass "--level with none running: a box that says so, exit status 1"
+
+appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
+[ -d "$appdata" ] || fail "the prefix's APPDATA is not a folder: $appdata"
+mkdir -p "$appdata/tiltkeys"
+settings=$appdata/tiltkeys/tiltkeys.conf
+trap 'rm -f "$settings"; cleanup_scenario' EXIT
+
+printf '\xEF\xBB\xBF# for the game\r\n--keys wasd\r\n' >"$settings"
+tilt 30 30
+start_tiltkeys
+start_keylog
+expect_ticks "tiltkeys.conf with --keys wasd, tilt 30 30" "d41 d57"
+tilt -30 -30
+expect_ticks "tiltkeys.conf with --keys wasd, tilt -30 -30" "d44 d53"
+pass "tiltkeys.conf in APPDATA: --keys wasd steers with W A S D"
+stop_keylog
+stop_tiltkeys
+
+printf -- '--keys wasd\n\n--dead-zone lots\n' >"$settings"
+launch_tiltkeys
+wctl wait tiltkeys 30 || fail "no box titled tiltkeys for a bad settings line"
+box=$(wctl info tiltkeys)
+grep -qF 'tiltkeys\tiltkeys.conf:3: --dead-zone takes a whole number of counts' <<<"$box" &&
+  grep -q "usage: tiltkeys" <<<"$box" || fail "the box does not name the file and the line: $box"
+wctl wait "$TITLE" 0 && fail "the main window appeared"
+wctl close tiltkeys
+expect_exit 2 "a bad settings line"
+[ "$(requests create | wc -l)" -eq 0 ] || fail "a bad settings line opened the device"
+pass "a bad line in tiltkeys.conf: a box naming the file and line 3, exit status 2"
