@@ -227,10 +227,9 @@ TEST_F(MainWindowTest, ALevelRequestMakesThePresentPositionLevelForTheTicksAfter
 }
 
 TEST_F(MainWindowTest, ALevelRequestAfterTheCloseIsNotTaken) {
-  auto& driver = InstallShockMgr();
-  driver.SetTilt(0, 30);
-  QuitAt(60);
-  headless::Schedule(60, {Input::LevelRequest});  // queued behind the close
+  InstallShockMgr().SetTilt(0, 30);
+  headless::Schedule(60, {Input::PostedClose});
+  headless::Schedule(60, {Input::LevelRequest});  // posted behind the close
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(headless::ErrorBoxes().empty()) << "the accelerometer went with the close";
 }

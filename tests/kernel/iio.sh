@@ -1,7 +1,8 @@
 # A real IIO accelerometer: the kernel's hid-sensor-hub and hid-sensor-accel-3d drivers serve a
 # sensor hub made through /dev/uhid as accel_3d. Through udev: --list-sensors names it, five
-# poses steer the right way, an unplug releases the keys within 0.5 s, a replug steers again,
-# and udev's ACCEL_MOUNT_MATRIX and ACCEL_LOCATION from a local rule are honoured.
+# poses steer the right way, --level takes a new rest from the sensor, an unplug releases the
+# keys within 0.5 s, a replug steers again, and udev's ACCEL_MOUNT_MATRIX and ACCEL_LOCATION
+# from a local rule are honoured.
 #
 #   iio.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=iio
@@ -19,11 +20,32 @@ grep -qx "iio $iio: accel_3d, location not given" "$scratch/list" &&
 pass "--list-sensors names the hub's accel_3d, flat, and steers with it"
 
 keys=$scratch/keys
+mkdir -m 700 "$scratch/run"
+export XDG_RUNTIME_DIR=$scratch/run # a login session's, for --level
 start
 watch_keys "tiltkeys arrow keys" "$keys"
 expect_poses "$keys" hub_pose "edge down" "left KEY_LEFT" "right KEY_RIGHT" "far KEY_UP" \
   "near KEY_DOWN"
 pass "left, right, far and near edge down press Left, Right, Up and Down; level releases each"
+
+# --level with the far edge down by 10°: that is level now, so Up is released, and lying flat
+# is the near edge down, Down; --level there again, and flat is level once more.
+hub_pose far
+expect_changes "$keys" "KEY_UP 1" "far edge down, before --level"
+"$tiltkeys" --level || fail "--level: exit status $?"
+expect_changes "$keys" "KEY_UP 1
+KEY_UP 0" "--level with the far edge down"
+hub_pose level
+expect_changes "$keys" "KEY_DOWN 1" "flat, after --level with the far edge down"
+"$tiltkeys" --level || fail "--level again: exit status $?"
+expect_changes "$keys" "KEY_DOWN 1
+KEY_DOWN 0" "--level again, flat"
+hub_pose far
+expect_changes "$keys" "KEY_UP 1" "far edge down, with flat level again"
+hub_pose level
+expect_changes "$keys" "KEY_UP 1
+KEY_UP 0" "flat, with flat level again"
+pass "--level: the far edge down is level, Up released and flat holds Down; again, flat is level"
 
 # Unplugged with Left held: released within 0.5 s (here: 1.5 s, for the emulated machine).
 hub_pose left
@@ -36,6 +58,13 @@ released=$(event_time "$keys" "$unplugged" "KEY_LEFT 0")
 at_most "$(elapsed "$unplugged" "$released")" 1.5 ||
   fail "the unplug released Left $(elapsed "$unplugged" "$released") s later"
 pass "an unplug with Left held releases it $(elapsed "$unplugged" "$released") s later"
+# The keys may go with the first failed read, before the kernel has removed the device.
+for _ in $(seq 200); do
+  [ -e "$iio" ] || break
+  sleep 0.05
+done
+[ ! -e "$iio" ] || fail "the unplugged hub's $iio is still there"
+udevadm settle
 
 # A local udev rule, as a machine's hwdb entry would give: the chip's X and Y swapped (a
 # reflection, as the database writes them), and the sensor in the base. Replugged, tiltkeys

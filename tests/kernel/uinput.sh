@@ -1,12 +1,14 @@
 # uinput on the real kernel: tiltkeys' virtual keyboard as evdev and udev see it from outside,
-# the keys of five hdaps poses and of a crossing in one tick, --keys wasd, the keys released
-# and the device gone at SIGTERM and at Quit, the package's udev rule, and --list-sensors
-# without an input device.
+# the keys of five hdaps poses and of a crossing in one tick, a second start that makes no
+# second keyboard, --keys wasd, the keys released and the device gone at SIGTERM and at Quit,
+# the package's udev rule, and --list-sensors without an input device.
 #
 #   uinput.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=uinput
 . "$(dirname "$0")/lib.sh"
 start_desktop
+mkdir -m 700 "$scratch/run"
+export XDG_RUNTIME_DIR=$scratch/run # a login session's: one tiltkeys runs for the user
 export TILTKEYS_HDAPS_ROOT=$hdaps
 
 # The package's rule tags /dev/uinput for the seat's user.
@@ -80,6 +82,18 @@ expect_changes "$keys" "KEY_LEFT 1
 KEY_LEFT 0
 KEY_RIGHT 1" "a crossing in one tick"
 pass "a crossing in one tick releases Left before it presses Right"
+
+# A second start while this one runs makes no second keyboard: it shows the first's window and
+# ends, and the first steers on alone.
+second=0
+timeout 60 "$tiltkeys" --keys wasd 2>"$scratch/second" || second=$?
+[ "$second" -eq 0 ] && grep -qx "tiltkeys: tiltkeys already runs for this user; its window is shown" \
+  "$scratch/second" || fail "a second start: exit status $second, $(cat "$scratch/second")"
+[ "$("$python" "$tools/evdev_watch.py" count "$device")" = 1 ] || fail "a second '$device'"
+position 500,500
+expect_changes "$keys" "KEY_RIGHT 1
+KEY_RIGHT 0" "level, after a second start"
+pass "a second start ends with status 0 and makes no second '$device'; the first steers on"
 
 # SIGTERM with two keys held: both released, then the device goes.
 position 540,460
