@@ -100,16 +100,23 @@ bool ApplyLinuxOption(const std::vector<std::string>& args, std::size_t& at,
   return true;
 }
 
-// Another start while one runs: that one's window comes to the front, and this start ends.
-int ShowTheRunning() {
-  std::string why;
-  if (linuxos::AskRunning(linuxos::Request::Show, why)) {
-    std::fprintf(stderr, "tiltkeys: tiltkeys already runs for this user; its window is shown\n");
-    return 0;
+// Whether this start is the one that runs for the user; if another already runs, its window
+// comes to the front instead, and `status` is this start's exit status.
+bool BecomeTheRunning(int& status) {
+  // One that ends meanwhile cannot be asked: then this start can run after all.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (linuxos::ClaimRunning()) {
+      return true;
+    }
+    if (std::string why; linuxos::AskRunning(linuxos::Request::Show, why)) {
+      std::fprintf(stderr, "tiltkeys: tiltkeys already runs for this user; its window is shown\n");
+      status = 0;
+      return false;
+    }
   }
-  std::fprintf(stderr, "tiltkeys: another tiltkeys holds the lock but cannot be reached: %s\n",
-               why.c_str());
-  return 1;
+  std::fprintf(stderr, "tiltkeys: another tiltkeys runs for this user but cannot be reached\n");
+  status = 1;
+  return false;
 }
 
 }  // namespace
@@ -158,8 +165,8 @@ int main(int argc, char** argv) {
     linuxos::ListSensors(options, stdout);
     return 0;
   }
-  if (!linuxos::ClaimRunning()) {
-    return ShowTheRunning();
+  if (int status = 0; !BecomeTheRunning(status)) {
+    return status;
   }
   // GDK's X11 back end probes GLX when it opens the display, which loads the GL driver (with
   // software rendering, LLVM): some 50 MB for a window that draws no GL.

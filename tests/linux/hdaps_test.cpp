@@ -103,6 +103,32 @@ TEST_F(HdapsTest, BadReadingsFailAndLeaveTheTilt) {
   }
 }
 
+TEST_F(HdapsTest, LevelMakesTheNextPositionTheRestInsteadOfCalibrate) {
+  linuxos::HdapsSensor sensor(root, {true, false});
+  ASSERT_TRUE(sensor.Open());
+  std::int32_t vertical = 7;
+  std::int32_t horizontal = 7;
+  sensor.Level();
+  Write("position", "garbage");
+  EXPECT_FALSE(sensor.Read(vertical, horizontal)) << "a bad reading is no rest";
+  Write("position", "(530,455)");
+  ASSERT_TRUE(sensor.Read(vertical, horizontal));
+  EXPECT_EQ(vertical, 0) << "the position after the level is the rest";
+  EXPECT_EQ(horizontal, 0);
+  const struct {
+    const char* Position;
+    std::int32_t Vertical, Horizontal;
+  } cases[] = {{"(500,480)", -30, -25}, {"(545,440)", 15, 15}, {"(530,455)", 0, 0}};
+  for (const auto& c : cases) {
+    Write("position", c.Position);
+    ASSERT_TRUE(sensor.Read(vertical, horizontal)) << c.Position;
+    EXPECT_EQ(vertical, c.Vertical) << c.Position;
+    EXPECT_EQ(horizontal, c.Horizontal) << c.Position << ", inverted as before";
+  }
+  EXPECT_TRUE(sensor.Tilt(vertical, horizontal));
+  EXPECT_EQ(horizontal, 0) << "--list-sensors' tilt is from the same rest";
+}
+
 // The number of open file descriptors of this process.
 std::size_t OpenFiles() {
   return static_cast<std::size_t>(

@@ -375,6 +375,22 @@ TEST_F(IioBed, PosesHoldTheirKeysWithAndWithoutAKernelMountMatrixAndTheFirstRead
   }
 }
 
+TEST_F(IioBed, LevelMakesTheNextReadingTheRestOfTheSensorThatSteers) {
+  const std::string folder = HidHub("iio:device0");
+  Accelerometer sensor;
+  Tick(sensor);
+  Hold(folder, Pose("far edge down", 30));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP});
+  sensor.Level();
+  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "30° far edge down is level now: Up released";
+  Hold(folder, Pose("level"));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN}) << "flat is 30° back from the new rest";
+  Hold(folder, Pose("far edge down", 34));
+  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "4° from the new rest: in the dead zone";
+  Hold(folder, Pose("far edge down", 36));
+  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP}) << "6° from it";
+}
+
 TEST_F(IioBed, InvertFlipsEachAxis) {
   const std::string folder = HidHub("iio:device0");
   linuxos::ChosenSensorOptions().Invert = {true, false};
