@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/WidgetSet.h"
+#include "steering/Outputs.h"
 #include "steering/Steering.h"
 #include "ui/MainForm.h"
 
@@ -85,6 +86,12 @@ std::optional<int> TakeCommandLine(const char* commandLine) {
   try {
     start = TakeStart(SplitCommandLine(commandLine), kActions, options,
                       [](const std::vector<std::string>&, std::size_t&) { return false; });
+    if (start.Action.empty() && options.Gamepad) {
+      throw UsageError(
+          "--gamepad: a virtual gamepad needs the native Linux program; Windows has no gamepad "
+          "without a driver of its own that XInput or DirectInput games would see (--mouse "
+          "works here)");
+    }
   } catch (const UsageError& error) {
     widgetset::ShowErrorBox(std::string(error.what()) + "\n\n" + Usage(), Application->Title);
     return 2;
@@ -102,5 +109,8 @@ std::optional<int> TakeCommandLine(const char* commandLine) {
     return 0;
   }
   ProgramSteering() = Steering(options);
+  if (options.Mouse) {
+    ProgramAnalogOutput() = std::make_unique<PointerOutput>(options);
+  }
   return std::nullopt;
 }

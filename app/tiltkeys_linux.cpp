@@ -11,16 +11,18 @@
 
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "platform/linux/Analog.h"
 #include "platform/linux/Instance.h"
 #include "platform/linux/Keys.h"
 #include "platform/linux/Startup.h"
 #include "platform/linux/sensors/Sensors.h"
+#include "steering/Outputs.h"
 #include "steering/Steering.h"
 
 namespace {
 
 const std::string kUsage = std::string("usage: tiltkeys ") + kSteeringUsage +
-                           " [--sensor hdaps|iio|FOLDER] [--invert-x] [--invert-y] "
+                           " [--gamepad] [--sensor hdaps|iio|FOLDER] [--invert-x] [--invert-y] "
                            "[--mount-matrix MATRIX] [--config FILE] [--level] [--list-sensors] "
                            "[--help] [--version]";
 
@@ -32,6 +34,10 @@ const std::string kHelp =
         "window.\n"
         "\n") +
     HelpColumns(kSteeringHelp, 29, 92) +
+    "  --gamepad                  a virtual gamepad instead of the keys: its left stick follows\n"
+    "                             the tilt, in proportion past the dead zone, full at the full\n"
+    "                             tilt; for games that read a stick, e.g. Neverball,\n"
+    "                             SuperTuxKart, Extreme Tux Racer\n"
     "  --scan-codes               accepted, and changes nothing here: uinput and XTest always\n"
     "                             carry the keys' codes (it makes the Windows program send scan\n"
     "                             codes)\n"
@@ -52,7 +58,8 @@ const std::string kHelp =
     "  --level                    the tiltkeys that runs takes the machine's present position\n"
     "                             as level; this start then ends\n"
     "  --list-sensors             print the accelerometers found, the one used and why,\n"
-    "                             their tilt, and the route for keys; then exit\n"
+    "                             their tilt, and the route for keys (or the gamepad or the\n"
+    "                             pointer); then exit\n"
     "  --help                     print this help and exit\n"
     "  --version                  print the version and exit\n"
     "\n"
@@ -98,6 +105,18 @@ bool ApplyLinuxOption(const std::vector<std::string>& args, std::size_t& at,
     return false;
   }
   return true;
+}
+
+// Where the tilt goes, for --list-sensors.
+std::string OutputRoute(const SteeringOptions& steering) {
+  if (steering.Gamepad) {
+    std::string why;
+    return linuxos::ProbeUinput(why) ? "gamepad: uinput" : "gamepad: none (" + why + ")";
+  }
+  if (steering.Mouse) {
+    return "pointer: " + linuxos::DescribePointerRoute();
+  }
+  return "keys: " + linuxos::DescribeKeyRoute();
 }
 
 // Whether this start is the one that runs for the user; if another already runs, its window
@@ -162,11 +181,29 @@ int main(int argc, char** argv) {
   ProgramSteering() = Steering(steering);
   if (start.Action == "--list-sensors") {
     std::printf("%s\n", start.SettingsNote().c_str());
-    linuxos::ListSensors(options, stdout);
+    linuxos::ListSensors(options, OutputRoute(steering), stdout);
     return 0;
   }
   if (int status = 0; !BecomeTheRunning(status)) {
     return status;
+  }
+  std::unique_ptr<StickDevice> gamepad;
+  if (steering.Gamepad) {
+    std::string why;
+    gamepad = linuxos::OpenGamepad(why);
+    if (gamepad == nullptr) {
+      std::fprintf(stderr,
+                   "tiltkeys: --gamepad needs uinput: %s. See the README for the udev rule "
+                   "that grants it.\n",
+                   why.c_str());
+      return 1;
+    }
+    linuxos::UseNoKeys();
+    ProgramAnalogOutput() = std::make_unique<StickOutput>(steering, *gamepad);
+  } else if (steering.Mouse) {
+    linuxos::UseNoKeys();
+    linuxos::UsePointer();
+    ProgramAnalogOutput() = std::make_unique<PointerOutput>(steering);
   }
   // GDK's X11 back end probes GLX when it opens the display, which loads the GL driver (with
   // software rendering, LLVM): some 50 MB for a window that draws no GL.
@@ -174,5 +211,8 @@ int main(int argc, char** argv) {
 
   const int status = RunProgram();
   linuxos::CloseKeys();
+  ProgramAnalogOutput().reset();
+  gamepad.reset();  // the stick back at 0, then the device goes
+  linuxos::ClosePointer();
   return linuxos::StartupFailed() ? 1 : status;
 }

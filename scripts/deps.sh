@@ -14,6 +14,7 @@ packages=(
   umockdev libumockdev-dev gir1.2-umockdev-1.0 python3-gi  # its sensors on udev testbeds
   dpkg-dev file lintian desktop-file-utils zip unzip python3-pefile  # packaging and its checks
   qemu-system-x86 linux-image-amd64 busybox-static cpio udev  # the native program on Debian's kernel
+  libsdl2-dev                                          # a game's view of the gamepad, there
 )
 
 missing=()

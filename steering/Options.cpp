@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "steering/KeyNames.h"
 
@@ -20,6 +21,17 @@ std::int32_t Counts(const std::string& name, const std::string& value, std::int3
                      " to " + std::to_string(kMostCounts) + ", not '" + value + "'");
   }
   return counts;
+}
+
+std::int32_t Pixels(const std::string& name, const std::string& value) {
+  std::int32_t pixels = 0;
+  const char* end = value.data() + value.size();
+  const auto result = std::from_chars(value.data(), end, pixels);
+  if (value.empty() || result.ec != std::errc() || result.ptr != end || pixels < 1 ||
+      pixels > 1000) {
+    throw UsageError(name + " takes a whole number of pixels from 1 to 1000, not '" + value + "'");
+  }
+  return pixels;
 }
 
 KeySet Keys(const std::string& value) {
@@ -56,8 +68,8 @@ KeySet Keys(const std::string& value) {
 }  // namespace
 
 const char kSteeringUsage[] =
-    "[--keys arrows|wasd|L,R,U,D] [--dead-zone N] [--hysteresis H] [--pulse [--full-tilt M]] "
-    "[--scan-codes]";
+    "[--keys arrows|wasd|L,R,U,D] [--dead-zone N] [--hysteresis H] [--pulse] [--full-tilt M] "
+    "[--mouse [--mouse-speed P]] [--scan-codes]";
 
 namespace {
 
@@ -76,8 +88,15 @@ constexpr OptionHelp kHelp[] = {
      "proportional steering: beyond the dead zone the key is down on a share of the ticks that "
      "grows with the tilt, and released between"},
     {"--full-tilt M",
-     "with --pulse, the tilt at which the key is down on every tick (default 4 times the dead "
-     "zone)"},
+     "the tilt at which --pulse holds the key down on every tick, and the stick or the pointer's "
+     "speed is full (default 4 times the dead zone)"},
+    {"--mouse",
+     "move the pointer instead of pressing keys, in the direction of the tilt, the faster the "
+     "more it is tilted past the dead zone: for a marble game (Neverball with the mouse) or a "
+     "map"},
+    {"--mouse-speed P",
+     "with --mouse, the pixels a tick at the full tilt (1 to 1000; default 48, which crosses a "
+     "1920-pixel screen in 2 s)"},
 };
 
 }  // namespace
@@ -140,14 +159,21 @@ bool ApplySteeringOption(const std::vector<std::string>& args, std::size_t& at,
   std::string value;
   if (TakeOptionValue(args, at, "--keys", "a value", value)) {
     options.Keys = Keys(value);
+    options.KeysGiven = true;
   } else if (TakeOptionValue(args, at, "--dead-zone", "a value", value)) {
     options.DeadZone = Counts("--dead-zone", value, 0);
   } else if (TakeOptionValue(args, at, "--hysteresis", "a value", value)) {
     options.Hysteresis = Counts("--hysteresis", value, 0);
   } else if (TakeOptionValue(args, at, "--full-tilt", "a value", value)) {
     options.FullTilt = Counts("--full-tilt", value, 1);
+  } else if (TakeOptionValue(args, at, "--mouse-speed", "a value", value)) {
+    options.MouseSpeed = Pixels("--mouse-speed", value);
   } else if (args[at] == "--pulse") {
     options.Pulse = true;
+  } else if (args[at] == "--mouse") {
+    options.Mouse = true;
+  } else if (args[at] == "--gamepad") {
+    options.Gamepad = true;
   } else if (args[at] == "--scan-codes") {
     options.ScanCodes = true;
   } else {
@@ -161,8 +187,24 @@ void CheckSteeringOptions(const SteeringOptions& options) {
     throw UsageError("--hysteresis " + std::to_string(options.Hysteresis) +
                      " is wider than the dead zone, " + std::to_string(options.DeadZone));
   }
-  if (options.FullTilt != 0 && !options.Pulse) {
-    throw UsageError("--full-tilt is for --pulse");
+  if (options.Gamepad && options.Mouse) {
+    throw UsageError("--gamepad and --mouse each replace the keys: give one of them");
+  }
+  if (options.Gamepad || options.Mouse) {
+    const std::string name = options.Gamepad ? "--gamepad" : "--mouse";
+    for (const auto& [given, other] :
+         {std::pair{options.KeysGiven, "--keys"}, std::pair{options.Pulse, "--pulse"},
+          std::pair{options.ScanCodes, "--scan-codes"}}) {
+      if (given) {
+        throw UsageError(name + " replaces the keys: it does not go with " + other);
+      }
+    }
+  }
+  if (options.MouseSpeed != 0 && !options.Mouse) {
+    throw UsageError("--mouse-speed is for --mouse");
+  }
+  if (options.FullTilt != 0 && !options.Pulse && !options.Gamepad && !options.Mouse) {
+    throw UsageError("--full-tilt is for --pulse, --gamepad or --mouse");
   }
   if (options.FullTilt != 0 && options.FullTilt <= options.DeadZone) {
     throw UsageError("--full-tilt " + std::to_string(options.FullTilt) +

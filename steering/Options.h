@@ -25,17 +25,27 @@ struct SteeringOptions {
   static constexpr std::int32_t kDeadZone = 20;
 
   KeySet Keys;
+  bool KeysGiven = false;             // --keys was given, even as the default
   std::int32_t DeadZone = kDeadZone;  // strictly beyond it, a key is held
   std::int32_t Hysteresis = 0;        // a held key stays while beyond DeadZone - Hysteresis
   bool Pulse = false;
-  std::int32_t FullTilt = 0;  // with Pulse: down on every tick from here; 0: 4 × DeadZone
-  bool ScanCodes = false;     // key events carry the key's scan code (Windows)
+  // With Pulse: down on every tick from here; with Gamepad or Mouse: the full stick or speed.
+  // 0: 4 × DeadZone.
+  std::int32_t FullTilt = 0;
+  bool ScanCodes = false;  // key events carry the key's scan code (Windows)
+  // Where the tilt goes instead of the keys: a gamepad's stick (native Linux only), or the
+  // pointer, at up to MouseSpeed pixels a tick.
+  bool Gamepad = false;
+  bool Mouse = false;
+  std::int32_t MouseSpeed = 0;  // 0: kMouseSpeed
+  static constexpr std::int32_t kMouseSpeed = 48;
   // Not an option but the platform's: a press on one side of an axis goes after a release of
   // the other side's key, so that a tilt straight across never holds both (the native program;
   // the Windows program sends the axis's one event, as it always has).
   bool ReleaseOtherSideFirst = false;
 
-  std::int32_t PulseFullTilt() const { return FullTilt != 0 ? FullTilt : 4 * DeadZone; }
+  std::int32_t FullTiltOrDefault() const { return FullTilt != 0 ? FullTilt : 4 * DeadZone; }
+  std::int32_t PointerSpeed() const { return MouseSpeed != 0 ? MouseSpeed : kMouseSpeed; }
 };
 
 // A bad option or value, in words that name it.

@@ -2,6 +2,7 @@
 
 #include "sensor/Accelerometer.h"
 #include "steering/KeyNames.h"
+#include "steering/Outputs.h"
 
 namespace {
 
@@ -151,6 +152,10 @@ Steering& ProgramSteering() {
 // The tick runs twenty times a second: its decision and its sends are inlined into it.
 [[gnu::flatten]] void SteeringTick(Accelerometer& TiltSensor) {
   TiltSensor.Update();
+  if (TiltOutput* analog = ProgramAnalogOutput().get()) [[unlikely]] {
+    analog->Steer(TiltSensor.HorizontalTilt, TiltSensor.VerticalTilt);
+    return;
+  }
   SendKeys(programSteering.Decide(TiltSensor.HorizontalTilt, TiltSensor.VerticalTilt),
            programSteering.Options().ScanCodes);
 }

@@ -58,7 +58,7 @@ class Steering {
         untuned_(!options.Pulse && options.DeadZone == SteeringOptions::kDeadZone &&
                  options.Keys == KeySet{} && !options.ReleaseOtherSideFirst &&
                  options.Hysteresis == 0),
-        fullTilt_(options.PulseFullTilt()) {}
+        fullTilt_(options.FullTiltOrDefault()) {}
 
   const SteeringOptions& Options() const { return options_; }
 

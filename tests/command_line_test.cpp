@@ -169,4 +169,29 @@ TEST_F(CommandLineProgramTest, ABadSettingsLineIsABoxNamingFileAndLineThenExitTw
       0u);
 }
 
+TEST_F(CommandLineProgramTest, MouseMovesThePointerRelativelyAndSendsNoKeyEvent) {
+  auto& driver = InstallShockMgr();
+  driver.SetTilt(-35, 50);  // left edge down 30 counts past the dead zone, near edge down 15
+  headless::ScheduleProbe(110, [&driver] { driver.SetTilt(5, -10); });
+  QuitAt(170);
+  EXPECT_EQ(RunProgram("--mouse"), 0);
+  EXPECT_TRUE(host::KeyboardInput().empty()) << "no keybd_event at all";
+  const host::PointerMove move{-24, 12, MOUSEEVENTF_MOVE};
+  EXPECT_EQ(host::PointerInput(), (std::vector<host::PointerMove>{move, move}))
+      << "48 × 30 / 60 pixels left and 48 × 15 / 60 down a tick; still within the dead zone";
+  EXPECT_TRUE(headless::ErrorBoxes().empty());
+}
+
+TEST_F(CommandLineProgramTest, GamepadIsABoxThatSaysItNeedsTheNativeLinuxProgram) {
+  InstallShockMgr();
+  EXPECT_EQ(RunProgram("--gamepad"), 2);
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  const std::string& text = headless::ErrorBoxes()[0].Text;
+  EXPECT_EQ(text.rfind("--gamepad: a virtual gamepad needs the native Linux program", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("usage: tiltkeys"), std::string::npos) << text;
+  EXPECT_TRUE(host::DeviceCalls().empty());
+  EXPECT_TRUE(headless::Windows().empty());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/Headless.h"
+#include "steering/Outputs.h"
 #include "steering/Steering.h"
 #include "tests/host_fixture.h"
 #include "tests/settings_folder.h"
@@ -35,6 +36,7 @@ class ProgramTest : public HostTest {
     headless::Reset();
     MainForm = nullptr;
     ProgramSteering() = Steering{};
+    ProgramAnalogOutput().reset();
   }
   void TearDown() override {
     // A window that a test built but never closed still holds its accelerometer.
@@ -44,6 +46,7 @@ class ProgramTest : public HostTest {
     headless::Reset();
     MainForm = nullptr;
     ProgramSteering() = Steering{};
+    ProgramAnalogOutput().reset();
     HostTest::TearDown();
   }
 

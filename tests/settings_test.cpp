@@ -161,7 +161,8 @@ TEST_F(StartTest, ABadLineIsTheUsageErrorOfItsOptionNamingFileAndLine) {
        file + ":1: --list-sensors is for the command line, not the settings file"},
       {"--config other.conf\n",
        file + ":1: --config is for the command line, not the settings file"},
-      {"--full-tilt 90\n", "--full-tilt is for --pulse (with the options of " + file + ")"},
+      {"--full-tilt 90\n",
+       "--full-tilt is for --pulse, --gamepad or --mouse (with the options of " + file + ")"},
   };
   for (const auto& c : cases) {
     appData.Write(c.Text);

@@ -29,7 +29,7 @@ TEST(SteeringOptions, ParseEveryOptionAndItsSpellings) {
   EXPECT_EQ(none.DeadZone, 20);
   EXPECT_FALSE(none.Pulse);
   EXPECT_FALSE(none.ScanCodes);
-  EXPECT_EQ(none.PulseFullTilt(), 80);
+  EXPECT_EQ(none.FullTiltOrDefault(), 80);
 
   EXPECT_EQ(none.Hysteresis, 0);
   EXPECT_EQ(Parse({"--hysteresis", "5"}).Hysteresis, 5);
@@ -50,8 +50,8 @@ TEST(SteeringOptions, ParseEveryOptionAndItsSpellings) {
   EXPECT_EQ(tuned.DeadZone, 40);
   EXPECT_TRUE(tuned.Pulse);
   EXPECT_TRUE(tuned.ScanCodes);
-  EXPECT_EQ(tuned.PulseFullTilt(), 160) << "4 times the dead zone";
-  EXPECT_EQ(Parse({"--pulse", "--full-tilt", "100"}).PulseFullTilt(), 100);
+  EXPECT_EQ(tuned.FullTiltOrDefault(), 160) << "4 times the dead zone";
+  EXPECT_EQ(Parse({"--pulse", "--full-tilt", "100"}).FullTiltOrDefault(), 100);
   EXPECT_EQ(Parse({"--dead-zone", "0"}).DeadZone, 0);
 }
 
@@ -164,7 +164,7 @@ TEST(Pulse, TheShareOfDownTicksGrowsLinearlyWithTheTiltAndIsSpreadEvenly) {
                  std::to_string(c.FullTilt) + ", tilt " + std::to_string(c.Tilt));
     const SteeringOptions options = Pulsing(c.DeadZone, c.FullTilt);
     Steering steering(options);
-    const double full = options.PulseFullTilt();
+    const double full = options.FullTiltOrDefault();
     const double target = 100 * std::min(1.0, std::abs(c.Tilt) / full);
     const BYTE key = c.Tilt > 0 ? VK_LEFT : VK_RIGHT;
     int downs = 0;

@@ -1,4 +1,5 @@
-// The keyboard input stream behind the host's keybd_event: every injected event, in order.
+// The input streams behind the host's keybd_event and SendInput: every injected event, in
+// order.
 #pragma once
 
 #include <cstddef>
@@ -22,5 +23,16 @@ void ClearKeyboardInput();
 
 // Makes room for `events` so that recording itself does not allocate.
 void ReserveKeyboardInput(std::size_t events);
+
+// The pointer's relative moves that SendInput was given, in order; ClearKeyboardInput empties
+// them too.
+struct PointerMove {
+  std::int32_t Dx;
+  std::int32_t Dy;
+  DWORD Flags;
+
+  bool operator==(const PointerMove&) const = default;
+};
+const std::vector<PointerMove>& PointerInput();
 
 }  // namespace host

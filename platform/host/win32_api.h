@@ -45,6 +45,25 @@ constexpr BYTE VK_UP = 0x26;
 constexpr BYTE VK_RIGHT = 0x27;
 constexpr BYTE VK_DOWN = 0x28;
 
+constexpr DWORD INPUT_MOUSE = 0;
+constexpr DWORD MOUSEEVENTF_MOVE = 0x1;
+
+struct MOUSEINPUT {
+  std::int32_t dx;
+  std::int32_t dy;
+  DWORD mouseData;
+  DWORD dwFlags;
+  DWORD time;
+  ULONG_PTR dwExtraInfo;
+};
+
+struct INPUT {
+  DWORD type;
+  MOUSEINPUT mi;  // a union with the keyboard's and other devices' input on Windows
+};
+using LPINPUT = INPUT*;
+using UINT = unsigned int;
+
 constexpr int SW_SHOWNORMAL = 1;
 
 constexpr int ANSI_CHARSET = 0;
@@ -59,6 +78,7 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, D
                      LPOVERLAPPED lpOverlapped);
 BOOL CloseHandle(HANDLE hObject);
 void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, ULONG_PTR dwExtraInfo);
+UINT SendInput(UINT cInputs, LPINPUT pInputs, int cbSize);
 
 // The program's entry, as on Windows.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

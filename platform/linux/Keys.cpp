@@ -52,6 +52,10 @@ std::vector<BYTE> KeyState::Held() const {
   return keys;
 }
 
+void UseNoKeys() {
+  opened = true;
+}
+
 void UseKeyOutput(std::unique_ptr<KeyOutput> output) {
   opened = true;
   Output() = std::move(output);

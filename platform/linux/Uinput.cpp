@@ -62,7 +62,8 @@ class UinputKeys : public KeyOutput {
   std::size_t queued_ = 0;
 };
 
-// /dev/uinput, open; -1, with `why`, if it cannot be.
+}  // namespace
+
 int OpenUinputNode(std::string& why) {
   const int fd = ::open("/dev/uinput", O_RDWR | O_CLOEXEC);
   if (fd < 0) {
@@ -70,8 +71,6 @@ int OpenUinputNode(std::string& why) {
   }
   return fd;
 }
-
-}  // namespace
 
 bool ProbeUinput(std::string& why) {
   const int fd = OpenUinputNode(why);

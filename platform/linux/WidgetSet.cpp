@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/EmbeddedResources.h"
+#include "platform/linux/Analog.h"
 #include "platform/linux/Gtk.h"
 #include "platform/linux/Instance.h"
 #include "platform/linux/Keys.h"
@@ -177,6 +178,7 @@ void Initialize() {
   }
   linuxos::TakeRequests(OnRequest);
   linuxos::OpenKeys();
+  linuxos::OpenPointer();
 }
 
 Window* CreateFormWindow(TForm& form) {

@@ -649,7 +649,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  linuxos::ListSensors({}, out);
+  linuxos::ListSensors({}, "keys: " + linuxos::DescribeKeyRoute(), out);
   std::fclose(out);
   const std::string listed(text, size);
   free(text);

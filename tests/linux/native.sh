@@ -275,6 +275,43 @@ run "$tiltkeys"
 rm "$settings"
 pass "the settings file: its keys steer, the command line wins, a bad line is named, exit status 2"
 
+# --mouse: the pointer moves the way of the tilt, 48 × 30 / 60 = 24 pixels a tick at 50 counts,
+# and stays still when level; here through XTest, as uinput cannot be opened.
+pointer() { xdotool getmouselocation | awk '{ sub("x:", "", $1); sub("y:", "", $2); print $1, $2 }'; }
+run "$tiltkeys" --mouse --list-sensors
+[ "$(tail -n 1 "$out/stdout")" = "pointer: XTest (uinput: not tried)" ] ||
+  fail "--mouse --list-sensors: $(tail -n 1 "$out/stdout")"
+run "$tiltkeys" --mouse --keys wasd
+[ "$status" -eq 2 ] && grep -q "^tiltkeys: --mouse replaces the keys: it does not go with --keys; usage" <<<"$stderr" ||
+  fail "--mouse with --keys: status $status, '$stderr'"
+run env TILTKEYS_INPUT=uinput "$tiltkeys" --gamepad
+[ "$status" -eq 1 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+  grep -q "^tiltkeys: --gamepad needs uinput: /dev/uinput: " <<<"$stderr" ||
+  fail "--gamepad without uinput: status $status, '$stderr'"
+start --mouse
+xdotool mousemove --sync 1000 500
+sleep 0.5
+[ "$(pointer)" = "1000 500" ] || fail "--mouse, level: the pointer moved to $(pointer)"
+position 500,550 # y +50: the tilt that holds Left
+sleep 1
+read -r x y < <(pointer)
+position 500,500
+((y == 500 && x < 1000 - 15 * 24 && (1000 - x) % 24 == 0)) ||
+  fail "--mouse, left edge down by 50 counts: the pointer went from 1000 500 to $x $y"
+sleep 0.3
+read -r x y < <(pointer)
+sleep 1
+[ "$(pointer)" = "$x $y" ] || fail "--mouse, level again: the pointer moved from $x $y to $(pointer)"
+position 470,500 # x -30: the tilt that holds Down, 10 past the dead zone: 8 pixels a tick
+sleep 1
+read -r x2 y2 < <(pointer)
+position 500,500
+((x2 == x && y2 > y + 15 * 8 && (y2 - y) % 8 == 0)) ||
+  fail "--mouse, near edge down by 30 counts: the pointer went from $x $y to $x2 $y2"
+kill -TERM "$pid"
+expect_exit_0 "--mouse"
+pass "--mouse: 24 pixels a tick left at 50 counts, 8 down at 30, still when level"
+
 # IIO accelerometers on a umockdev testbed (sysfs and udev), where there is no hdaps: the
 # display's, whose udev property swaps the chip's X and Y (a reflection, as the hardware
 # database writes many), then the base's, added and removed while tiltkeys runs.

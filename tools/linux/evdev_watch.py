@@ -2,11 +2,15 @@
 """Reads an input device through evdev, from outside the program that made it, as a desktop
 does: finds it by name, describes it, and logs its key events until it goes.
 
-    evdev_watch.py describe NAME [SECONDS]   its node, ids and EV_KEY codes, once it is there
+    evdev_watch.py describe NAME [SECONDS]   its node, ids, EV_KEY codes, EV_REL codes and
+                                             EV_ABS axes with their ranges, once it is there
     evdev_watch.py log NAME FILE [SECONDS]   "ready" on standard output once it is open, then
                                              "TIME CODE VALUE" in FILE for each key event
                                              (TIME in seconds of CLOCK_REALTIME, as `date
                                              +%s.%N` gives it) and "TIME gone" when it goes
+    evdev_watch.py motion NAME FILE [SECONDS]  as log, for its EV_ABS and EV_REL events, with
+                                             "TIME SYN" after each report
+    evdev_watch.py stick NAME                its ABS_X and ABS_Y now, "X Y"
     evdev_watch.py count NAME                how many devices of that name there are now
 
 SECONDS (default 20) is how long to wait for the device to appear; exit status 1 if it does
@@ -56,6 +60,28 @@ def describe(device):
     capabilities = device.capabilities()
     print("types " + " ".join(sorted(ecodes.EV[t] for t in capabilities if t != ecodes.EV_SYN)))
     print("keys " + " ".join(sorted(key_name(c) for c in capabilities.get(ecodes.EV_KEY, []))))
+    print("rels " + " ".join(sorted(ecodes.REL[c] for c in capabilities.get(ecodes.EV_REL, []))))
+    for code, axis in capabilities.get(ecodes.EV_ABS, []):
+        print(f"abs {ecodes.ABS[code]} min {axis.min} max {axis.max} fuzz {axis.fuzz} "
+              f"flat {axis.flat} resolution {axis.resolution}")
+
+
+def motion(device, path):
+    with open(path, "a") as out:
+        print("ready", flush=True)
+        try:
+            for event in device.read_loop():
+                if event.type == ecodes.EV_ABS:
+                    out.write(f"{event.timestamp():.6f} {ecodes.ABS[event.code]} {event.value}\n")
+                elif event.type == ecodes.EV_REL:
+                    out.write(f"{event.timestamp():.6f} {ecodes.REL[event.code]} {event.value}\n")
+                elif event.type == ecodes.EV_SYN and event.code == ecodes.SYN_REPORT:
+                    out.write(f"{event.timestamp():.6f} SYN\n")
+                out.flush()
+        except OSError as error:
+            if error.errno != errno.ENODEV:
+                raise
+        out.write(f"{time.time():.6f} gone\n")
 
 
 def log(device, path):
@@ -86,6 +112,11 @@ def main():
         describe(wait_for(name, float(sys.argv[3]) if len(sys.argv) > 3 else 20))
     elif command == "log":
         log(wait_for(name, float(sys.argv[4]) if len(sys.argv) > 4 else 20), sys.argv[3])
+    elif command == "motion":
+        motion(wait_for(name, float(sys.argv[4]) if len(sys.argv) > 4 else 20), sys.argv[3])
+    elif command == "stick":
+        device = wait_for(name, 20)
+        print(device.absinfo(ecodes.ABS_X).value, device.absinfo(ecodes.ABS_Y).value)
     else:
         sys.exit(f"evdev_watch: unknown command '{command}'")
 

@@ -247,7 +247,7 @@ void HotplugAccelerometer::Level() {
   }
 }
 
-void ListSensors(const SensorOptions& options, std::FILE* out) {
+void ListSensors(const SensorOptions& options, const std::string& output, std::FILE* out) {
   const std::string hdapsRoot = HdapsSensor::DefaultRoot();
   HdapsSensor hdaps(hdapsRoot, options.Invert);
   std::int32_t vertical = 0;
@@ -306,7 +306,7 @@ void ListSensors(const SensorOptions& options, std::FILE* out) {
     std::fprintf(out, "steering with: %s %s (%s)\n", choice.Kind.c_str(), choice.Folder.c_str(),
                  choice.Why.c_str());
   }
-  std::fprintf(out, "keys: %s\n", DescribeKeyRoute().c_str());
+  std::fprintf(out, "%s\n", output.c_str());
 }
 
 }  // namespace linuxos

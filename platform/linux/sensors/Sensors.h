@@ -74,7 +74,8 @@ class HotplugAccelerometer : public TiltSource {
   unsigned watch_ = 0;     // the event loop's source for the monitor
 };
 
-// Every accelerometer found, the one chosen and why, their tilt now, and the key route.
-void ListSensors(const SensorOptions& options, std::FILE* out);
+// Every accelerometer found, the one chosen and why, their tilt now, and last `output`: where
+// the tilt goes ("keys: uinput", say).
+void ListSensors(const SensorOptions& options, const std::string& output, std::FILE* out);
 
 }  // namespace linuxos

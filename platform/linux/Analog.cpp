@@ -1,0 +1,276 @@
+#include "platform/linux/Analog.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <libevdev/libevdev-uinput.h>
+#include <libevdev/libevdev.h>
+#include <linux/input.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/linux/Keys.h"
+#include "platform/os.h"
+
+namespace linuxos {
+namespace {
+
+input_event Event(int type, int code, int value) {
+  input_event event{};
+  event.type = static_cast<__u16>(type);
+  event.code = static_cast<__u16>(code);
+  event.value = value;
+  return event;
+}
+
+// A uinput device made from `description`, which is freed; null, with `why`, where it cannot be.
+libevdev_uinput* MakeDevice(libevdev* description, int& fd, const char* what, std::string& why) {
+  fd = OpenUinputNode(why);
+  libevdev_uinput* device = nullptr;
+  if (fd >= 0) {
+    if (const int error = libevdev_uinput_create_from_device(description, fd, &device);
+        error != 0) {
+      ::close(fd);
+      fd = -1;
+      device = nullptr;
+      why = std::string("creating the ") + what + ": " + std::strerror(-error);
+    }
+  }
+  libevdev_free(description);
+  return device;
+}
+
+class UinputGamepad final : public StickDevice {
+ public:
+  UinputGamepad(libevdev_uinput* device, int fd) : device_(device), fd_(fd) {}
+  ~UinputGamepad() override {
+    Move({});  // games see the stick let go before the device goes
+    libevdev_uinput_destroy(device_);
+    ::close(fd_);
+  }
+  UinputGamepad(const UinputGamepad&) = delete;
+  UinputGamepad& operator=(const UinputGamepad&) = delete;
+
+  void Move(const StickPosition& position) override {
+    std::array<input_event, 3> events{};
+    std::size_t count = 0;
+    if (position.X != last_.X) {
+      events[count++] = Event(EV_ABS, ABS_X, position.X);
+    }
+    if (position.Y != last_.Y) {
+      events[count++] = Event(EV_ABS, ABS_Y, position.Y);
+    }
+    if (count == 0) {
+      return;
+    }
+    events[count++] = Event(EV_SYN, SYN_REPORT, 0);
+    // A full input queue drops the report, as a busy gamepad's would be.
+    [[maybe_unused]] const ssize_t written = ::write(fd_, events.data(), count * sizeof events[0]);
+    last_ = position;
+  }
+
+ private:
+  libevdev_uinput* device_;
+  int fd_;
+  StickPosition last_;
+};
+
+// Where SendInput's moves go.
+class PointerRoute {
+ public:
+  virtual ~PointerRoute() = default;
+  virtual void Move(int dx, int dy) = 0;
+};
+
+class UinputPointer final : public PointerRoute {
+ public:
+  UinputPointer(libevdev_uinput* device, int fd) : device_(device), fd_(fd) {}
+  ~UinputPointer() override {
+    libevdev_uinput_destroy(device_);
+    ::close(fd_);
+  }
+  UinputPointer(const UinputPointer&) = delete;
+  UinputPointer& operator=(const UinputPointer&) = delete;
+
+  void Move(int dx, int dy) override {
+    std::array<input_event, 3> events{};
+    std::size_t count = 0;
+    if (dx != 0) {
+      events[count++] = Event(EV_REL, REL_X, dx);
+    }
+    if (dy != 0) {
+      events[count++] = Event(EV_REL, REL_Y, dy);
+    }
+    events[count++] = Event(EV_SYN, SYN_REPORT, 0);
+    [[maybe_unused]] const ssize_t written = ::write(fd_, events.data(), count * sizeof events[0]);
+  }
+
+ private:
+  libevdev_uinput* device_;
+  int fd_;
+};
+
+class XTestPointer final : public PointerRoute {
+ public:
+  explicit XTestPointer(Display* display) : display_(display) {}
+  ~XTestPointer() override { XCloseDisplay(display_); }
+  XTestPointer(const XTestPointer&) = delete;
+  XTestPointer& operator=(const XTestPointer&) = delete;
+
+  void Move(int dx, int dy) override {
+    XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
+    XFlush(display_);
+  }
+
+ private:
+  Display* display_;
+};
+
+std::unique_ptr<PointerRoute> OpenUinputPointer(std::string& why) {
+  libevdev* description = libevdev_new();
+  libevdev_set_name(description, "tiltkeys pointer");
+  libevdev_set_id_bustype(description, BUS_VIRTUAL);
+  libevdev_enable_event_type(description, EV_REL);
+  libevdev_enable_event_code(description, EV_REL, REL_X, nullptr);
+  libevdev_enable_event_code(description, EV_REL, REL_Y, nullptr);
+  // A mouse has a button: without one, udev and the desktop take it for no pointer.
+  libevdev_enable_event_type(description, EV_KEY);
+  libevdev_enable_event_code(description, EV_KEY, BTN_LEFT, nullptr);
+  int fd = -1;
+  libevdev_uinput* device = MakeDevice(description, fd, "virtual mouse", why);
+  return device != nullptr ? std::make_unique<UinputPointer>(device, fd) : nullptr;
+}
+
+std::unique_ptr<PointerRoute> OpenXTestPointer(std::string& why) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    why = "no X display";
+    return nullptr;
+  }
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    XCloseDisplay(display);
+    why = "the X server has no XTest extension";
+    return nullptr;
+  }
+  return std::make_unique<XTestPointer>(display);
+}
+
+std::unique_ptr<PointerRoute>& Pointer() {
+  static auto* pointer = new std::unique_ptr<PointerRoute>;
+  return *pointer;
+}
+
+struct Choice {
+  std::unique_ptr<PointerRoute> Route;
+  const char* Name = "none";
+  std::string UinputWhy = "not tried";
+  std::string XTestWhy = "not tried";
+};
+
+// As the keys choose: uinput, else XTest; TILTKEYS_INPUT picks one. With `probe`, uinput is
+// only tried, and XTest's connection closed again.
+Choice Choose(bool probe) {
+  Choice choice;
+  const char* only = std::getenv("TILTKEYS_INPUT");
+  const std::string wanted = only != nullptr ? only : "";
+  if (wanted.empty() || wanted == "uinput") {
+    if (probe ? ProbeUinput(choice.UinputWhy)
+              : (choice.Route = OpenUinputPointer(choice.UinputWhy)) != nullptr) {
+      choice.Name = "uinput";
+      return choice;
+    }
+  }
+  if (wanted.empty() || wanted == "xtest") {
+    if ((choice.Route = OpenXTestPointer(choice.XTestWhy)) != nullptr) {
+      choice.Name = "XTest";
+    }
+  }
+  if (!wanted.empty() && wanted != "uinput" && wanted != "xtest") {
+    choice.UinputWhy = choice.XTestWhy = "TILTKEYS_INPUT is '" + wanted + "'";
+  }
+  return choice;
+}
+
+bool used = false;
+bool opened = false;
+
+}  // namespace
+
+void UsePointer() {
+  used = true;
+}
+
+std::unique_ptr<StickDevice> OpenGamepad(std::string& why) {
+  libevdev* description = libevdev_new();
+  libevdev_set_name(description, "tiltkeys gamepad");
+  libevdev_set_id_bustype(description, BUS_VIRTUAL);
+  libevdev_enable_event_type(description, EV_ABS);
+  input_absinfo axis{};
+  axis.minimum = -StickPosition::kFull;
+  axis.maximum = StickPosition::kFull;
+  axis.fuzz = 16;
+  axis.flat = 128;
+  libevdev_enable_event_code(description, EV_ABS, ABS_X, &axis);
+  libevdev_enable_event_code(description, EV_ABS, ABS_Y, &axis);
+  libevdev_enable_event_type(description, EV_KEY);
+  // Two buttons: udev takes a device with fewer than two joystick buttons or axes (ABS_X and
+  // ABS_Y are not counted) for no joystick; BTN_SOUTH is what SDL maps a gamepad by.
+  libevdev_enable_event_code(description, EV_KEY, BTN_SOUTH, nullptr);
+  libevdev_enable_event_code(description, EV_KEY, BTN_EAST, nullptr);
+  int fd = -1;
+  libevdev_uinput* device = MakeDevice(description, fd, "virtual gamepad", why);
+  return device != nullptr ? std::make_unique<UinputGamepad>(device, fd) : nullptr;
+}
+
+void OpenPointer() {
+  if (!used || opened) {
+    return;
+  }
+  opened = true;
+  Choice choice = Choose(false);
+  Pointer() = std::move(choice.Route);
+  if (!Pointer()) {
+    std::fprintf(stderr,
+                 "tiltkeys: no way to move the pointer: uinput: %s; XTest: %s. See the README for "
+                 "the udev rule that grants /dev/uinput.\n",
+                 choice.UinputWhy.c_str(), choice.XTestWhy.c_str());
+  }
+}
+
+void ClosePointer() {
+  Pointer().reset();
+}
+
+std::string DescribePointerRoute() {
+  const Choice choice = Choose(true);
+  const std::string name = choice.Name;
+  if (name == "none") {
+    return "none (uinput: " + choice.UinputWhy + "; XTest: " + choice.XTestWhy + ")";
+  }
+  return name == "uinput" ? "uinput" : "XTest (uinput: " + choice.UinputWhy + ")";
+}
+
+}  // namespace linuxos
+
+UINT SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
+  if (cbSize != static_cast<int>(sizeof(INPUT))) {
+    return 0;
+  }
+  linuxos::OpenPointer();
+  for (UINT i = 0; i < cInputs; ++i) {
+    if (pInputs[i].type != INPUT_MOUSE || (pInputs[i].mi.dwFlags & MOUSEEVENTF_MOVE) == 0) {
+      return i;
+    }
+    if (linuxos::Pointer()) {
+      linuxos::Pointer()->Move(pInputs[i].mi.dx, pInputs[i].mi.dy);
+    }
+  }
+  return cInputs;
+}

@@ -1,0 +1,167 @@
+# Tilt as analog input on the real kernel. --gamepad: the uinput gamepad as evdev and udev see
+# it (its ids, capabilities, axes and tags), its stick for five poses of hdaps and of the
+# kernel's IIO driver, SDL 2 as a real client (one game controller, mapped, with the stick's
+# signs and proportions), and the stick back at 0 before the device goes at SIGTERM. --mouse:
+# the pointer as a uinput mouse, its REL events for a tilt, and none when level.
+#
+#   analog.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
+name=analog
+. "$(dirname "$0")/lib.sh"
+start_desktop
+export TILTKEYS_HDAPS_ROOT=$hdaps
+device="tiltkeys gamepad"
+built_tools=$(dirname "$tiltkeys")/../tools/linux
+stick() { "$python" "$tools/evdev_watch.py" stick "$device"; }
+
+# Waits up to 15 s for the stick to be at "X Y".
+expect_stick() {
+  local want=$1 what=$2
+  for _ in $(seq 300); do
+    [ "$(stick)" = "$want" ] && return
+    sleep 0.05
+  done
+  fail "$what: the stick is at '$(stick)', not '$want'"
+}
+
+"$tiltkeys" --gamepad --list-sensors >"$scratch/list" 2>&1 || fail "--list-sensors: $(cat "$scratch/list")"
+[ "$(tail -n 1 "$scratch/list")" = "gamepad: uinput" ] || fail "--list-sensors: $(cat "$scratch/list")"
+
+start --gamepad
+"$python" "$tools/evdev_watch.py" describe "$device" >"$scratch/describe" || fail "no '$device'"
+node=$(awk '$1 == "node" { print $2 }' "$scratch/describe")
+for line in "ids bus 0x0006 vendor 0x0000 product 0x0000 version 0x0000" "types EV_ABS EV_KEY" \
+  "keys BTN_A BTN_B" "rels " "abs ABS_X min -32767 max 32767 fuzz 16 flat 128 resolution 0" \
+  "abs ABS_Y min -32767 max 32767 fuzz 16 flat 128 resolution 0"; do
+  grep -qxF "$line" "$scratch/describe" || fail "no '$line' in: $(cat "$scratch/describe")"
+done
+[ "$(grep -c '^abs ' "$scratch/describe")" -eq 2 ] || fail "axes: $(grep '^abs ' "$scratch/describe")"
+udevadm settle
+udevadm info "$node" | grep -qx 'E: ID_INPUT_JOYSTICK=1' ||
+  fail "udev's input_id: $(udevadm info "$node" | grep ID_INPUT | tr '\n' ' ')"
+[ "$("$python" "$tools/evdev_watch.py" count "tiltkeys arrow keys")" = 0 ] || fail "a keyboard as well"
+pass "'$device': bus virtual, ABS_X and ABS_Y from -32767 to 32767 (fuzz 16, flat 128), BTN_SOUTH and BTN_EAST, ID_INPUT_JOYSTICK, no keyboard"
+
+# hdaps: 50 counts is 30 past the dead zone of 20, half of the 60 to the full tilt of 80.
+declare -A hdaps_stick=([level]="0 0" [500,550]="-16383 0" [500,450]="16383 0"
+  [550,500]="0 -16383" [450,500]="0 16383")
+for pose in level 500,550 500,450 550,500 450,500 level; do
+  hdaps_pose "$pose"
+  expect_stick "${hdaps_stick[$pose]}" "hdaps at $pose"
+done
+hdaps_pose 500,600
+expect_stick "-32767 0" "hdaps at 100 counts, beyond the full tilt"
+hdaps_pose level
+expect_stick "0 0" "hdaps level"
+pass "hdaps: left, right, far and near edge down move the stick left, right, up and down, half way at 50 counts; full beyond 80; 0 when level"
+
+# SDL 2, with its own udev detection, as a game sees the device.
+coproc SDL { "$built_tools/sdl_pad" 2>&1; }
+pids+=("$SDL_PID")
+read -r -t 30 found <&"${SDL[0]}" || fail "sdl_pad said nothing"
+read -r -t 30 named <&"${SDL[0]}" || fail "sdl_pad named nothing"
+[ "$found" = "joysticks 1 controllers 1" ] || fail "SDL: $found, $named"
+echo "SDL: $found, $named"
+sdl_stick() {
+  echo stick >&"${SDL[1]}"
+  local answer
+  read -r -t 10 answer <&"${SDL[0]}" || fail "sdl_pad did not answer"
+  echo "$answer"
+}
+# Within 2 % of SDL's full scale, 32767, of the expected position.
+expect_sdl() {
+  local x=$1 y=$2 what=$3 seen
+  for _ in $(seq 100); do
+    seen=$(sdl_stick)
+    awk -v s="$seen" -v x="$x" -v y="$y" 'BEGIN { split(s, a, " ");
+      exit !((a[1] - x) ^ 2 <= 655 ^ 2 && (a[2] - y) ^ 2 <= 655 ^ 2) }' && return
+    sleep 0.05
+  done
+  fail "SDL, $what: the left stick is at '$seen', not near '$x $y'"
+}
+for pose in level 500,550 500,450 550,500 450,500; do
+  hdaps_pose "$pose"
+  expect_sdl ${hdaps_stick[$pose]} "hdaps at $pose"
+done
+hdaps_pose level
+expect_sdl 0 0 "level"
+sdl_pid=$SDL_PID
+exec {SDL[1]}>&-
+wait "$sdl_pid" || fail "sdl_pad ended with an error"
+pass "SDL finds exactly one game controller, mapped, and its left stick follows the five poses within 2 %"
+
+# SIGTERM with the stick left: the stick goes back to 0, then the device goes.
+motion=$scratch/motion
+: >"$motion"
+coproc WATCH_MOTION { "$python" "$tools/evdev_watch.py" motion "$device" "$motion" 60; }
+pids+=("$WATCH_MOTION_PID")
+read -r -t 60 ready <&"${WATCH_MOTION[0]}" && [ "$ready" = ready ] || fail "cannot watch '$device'"
+hdaps_pose 500,550
+expect_stick "-16383 0" "left edge down, before SIGTERM"
+kill -TERM "$pid"
+wait_exit 15
+[ "$status" -eq 0 ] || fail "SIGTERM: exit status $status"
+for _ in $(seq 100); do
+  grep -q ' gone$' "$motion" && break
+  sleep 0.05
+done
+[ "$(awk '{ print $2, $3 }' "$motion" | tail -n 3 | tr '\n' ';')" = "ABS_X 0;SYN ;gone ;" ] ||
+  fail "SIGTERM: the last events are $(tail -n 3 "$motion" | tr '\n' ';')"
+[ "$("$python" "$tools/evdev_watch.py" count "$device")" = 0 ] || fail "a '$device' is left"
+pass "SIGTERM with the stick left: ABS_X 0 and its report, then the device gone, exit status 0"
+hdaps_pose level
+
+# IIO: the kernel's HID sensor drivers; 10° is 40 counts, a third of the way to full.
+start_hub
+start --gamepad
+for pair in "left -10922 0" "right 10922 0" "far 0 -10922" "near 0 10922" "level 0 0"; do
+  read -r pose x y <<<"$pair"
+  hub_pose "$pose"
+  near() { awk -v a="$1" -v b="$2" -v x="$x" -v y="$y" 'BEGIN {
+    exit !((a - x) ^ 2 <= 655 ^ 2 && (b - y) ^ 2 <= 655 ^ 2) }'; }
+  for _ in $(seq 300); do
+    read -r sx sy < <(stick)
+    near "$sx" "$sy" && break
+    sleep 0.05
+  done
+  near "$sx" "$sy" || fail "IIO, $pose edge down: the stick is at $sx $sy, not near $x $y"
+done
+kill -TERM "$pid"
+wait_exit 15
+[ "$status" -eq 0 ] || fail "IIO, SIGTERM: exit status $status"
+pass "IIO: left, right, far and near edge down by 10° move the stick a third of the way that way"
+
+# --mouse through uinput: a mouse of its own, relative moves for a tilt, none when level.
+hub answer normal
+hub_pose level
+pointer="tiltkeys pointer"
+start --mouse
+"$python" "$tools/evdev_watch.py" describe "$pointer" >"$scratch/describe" || fail "no '$pointer'"
+node=$(awk '$1 == "node" { print $2 }' "$scratch/describe")
+grep -qx "types EV_KEY EV_REL" "$scratch/describe" && grep -qx "rels REL_X REL_Y" "$scratch/describe" ||
+  fail "'$pointer': $(cat "$scratch/describe")"
+udevadm settle
+udevadm info "$node" | grep -qx 'E: ID_INPUT_MOUSE=1' ||
+  fail "udev's input_id: $(udevadm info "$node" | grep ID_INPUT | tr '\n' ' ')"
+: >"$motion"
+coproc WATCH_POINTER { "$python" "$tools/evdev_watch.py" motion "$pointer" "$motion" 60; }
+pids+=("$WATCH_POINTER_PID")
+read -r -t 60 ready <&"${WATCH_POINTER[0]}" && [ "$ready" = ready ] || fail "cannot watch '$pointer'"
+sleep 1
+[ ! -s "$motion" ] || fail "--mouse, level: $(head -n 3 "$motion" | tr '\n' ';')"
+hub_pose right # 10°, 40 counts: 48 × 20 / 60 = 16 pixels a tick to the right
+for _ in $(seq 300); do
+  [ "$(grep -c ' REL_X ' "$motion")" -ge 10 ] && break
+  sleep 0.05
+done
+bad=$(awk '($2 == "REL_X" && ($3 < 15 || $3 > 17)) || $2 == "REL_Y"' "$motion")
+[ -z "$bad" ] || fail "--mouse, right edge down by 10°: $(head -n 3 <<<"$bad" | tr '\n' ';')"
+hub_pose level
+sleep 0.5
+: >"$motion"
+sleep 1
+[ ! -s "$motion" ] || fail "--mouse, level again: $(head -n 3 "$motion" | tr '\n' ';')"
+kill -TERM "$pid"
+wait_exit 15
+[ "$status" -eq 0 ] || fail "--mouse, SIGTERM: exit status $status"
+pass "--mouse: a uinput mouse (ID_INPUT_MOUSE); 16 pixels a tick right at 10°, nothing when level"
+hub quit
