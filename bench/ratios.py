@@ -39,3 +39,15 @@ for pose, name, events, same in [(0, "full tilt", "2", two),
     pulse = results[f"BM_PulseTick/pose:{pose}"]
     print(f"| {name} | {events} | {pulse['real_time']:.1f} | {same:.1f} | "
           f"{pulse['real_time'] / same:.2f} | {pulse['allocs/tick']:g} |")
+
+print("\n--gamepad and --mouse beside the key tick at the same tilt, 30 and 30 (the key tick with")
+print("the same turns of 30 and 31 where the stick moves):\n")
+print("| output | ns | key tick ns | ratio | allocs/tick |")
+print("|---|---|---|---|---|")
+turning = results["BM_KeyTickTurning"]["real_time"]
+for name, bench, same in [("--gamepad, the stick held", "BM_GamepadTick/moving:0", two),
+                          ("--gamepad, the stick moving", "BM_GamepadTick/moving:1", turning),
+                          ("--mouse, 8 pixels each way", "BM_MouseTick", two)]:
+    analog = results[bench]
+    print(f"| {name} | {analog['real_time']:.1f} | {same:.1f} | "
+          f"{analog['real_time'] / same:.2f} | {analog['allocs/tick']:g} |")

@@ -7,6 +7,7 @@
 #include "platform/host/devices.h"
 #include "platform/host/keyboard.h"
 #include "sensor/Accelerometer.h"
+#include "steering/Outputs.h"
 #include "steering/Steering.h"
 #include "tools/HeapProbe.h"
 #include "tools/SimulatedShockMgr.h"
@@ -89,6 +90,61 @@ void BM_PulseTick(benchmark::State& state) {
   ProgramSteering() = Steering{};
 }
 BENCHMARK(BM_PulseTick)->ArgName("pose")->DenseRange(0, 2);
+
+// --gamepad and --mouse beside the untuned key tick at the same tilt, 30 and 30 (Left and Up
+// held; 10 counts past the dead zone). The stick either stays where it is (no event) or moves a
+// count on every tick (30 and 31 in turn, an event each tick), and the key tick is timed with
+// the same turns; the pointer moves 8 pixels left and up on every tick. ratios.py sets each
+// beside its key tick.
+class BenchStick final : public StickDevice {
+ public:
+  void Move(const StickPosition& position) override {
+    last_ = position;
+    benchmark::DoNotOptimize(last_);
+  }
+
+ private:
+  StickPosition last_;
+};
+
+void AnalogTicks(benchmark::State& state, std::unique_ptr<TiltOutput> output, bool moving) {
+  Host host;
+  host.driver->SetTilt(30, 30);
+  ProgramAnalogOutput() = std::move(output);
+  int done = 0;
+  std::int32_t turn = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    if (moving) {
+      turn ^= 1;
+      host.driver->SetTilt(30 + turn, 30 + turn);
+    }
+    SteeringTick(*host.sensor);
+    host.Recycle(state, done);
+  }
+  ReportAllocations(state, before);
+  ProgramAnalogOutput().reset();
+}
+
+void BM_KeyTickTurning(benchmark::State& state) {
+  AnalogTicks(state, nullptr, true);
+}
+BENCHMARK(BM_KeyTickTurning);
+
+void BM_GamepadTick(benchmark::State& state) {
+  BenchStick stick;
+  SteeringOptions options;
+  options.Gamepad = true;
+  AnalogTicks(state, std::make_unique<StickOutput>(options, stick), state.range(0) != 0);
+}
+BENCHMARK(BM_GamepadTick)->ArgName("moving")->DenseRange(0, 1);
+
+void BM_MouseTick(benchmark::State& state) {
+  SteeringOptions options;
+  options.Mouse = true;
+  AnalogTicks(state, std::make_unique<PointerOutput>(options), false);
+}
+BENCHMARK(BM_MouseTick);
 
 void BM_Decision(benchmark::State& state) {
   std::int32_t horizontal = 30;

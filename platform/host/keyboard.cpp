@@ -30,6 +30,7 @@ const std::vector<PointerMove>& PointerInput() {
 
 void ReserveKeyboardInput(std::size_t events) {
   Stream().reserve(Stream().size() + events);
+  Pointer().reserve(Pointer().size() + events);
 }
 
 }  // namespace host

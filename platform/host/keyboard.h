@@ -21,7 +21,7 @@ struct KeyEvent {
 const std::vector<KeyEvent>& KeyboardInput();
 void ClearKeyboardInput();
 
-// Makes room for `events` so that recording itself does not allocate.
+// Makes room for `events` of each kind so that recording itself does not allocate.
 void ReserveKeyboardInput(std::size_t events);
 
 // The pointer's relative moves that SendInput was given, in order; ClearKeyboardInput empties

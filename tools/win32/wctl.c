@@ -13,6 +13,7 @@
  *                               post a click notification (BN_CLICKED, which is STN_CLICKED too)
  *                               that names its label's or its button's window, or a window of
  *                               wctl's own whose user data is not a pointer of the target's
+ *   wctl cursor                 "X Y": the cursor's position, as Windows programs see it
  *
  * Exit status 0 on success, 1 if the window is not there, 2 for bad usage. */
 #include <stdio.h>
@@ -62,6 +63,14 @@ static int PostCommand(HWND window, const char* from) {
 
 int main(int argc, char** argv) {
   HWND window;
+  if (argc == 2 && strcmp(argv[1], "cursor") == 0) {
+    POINT at;
+    if (!GetCursorPos(&at)) {
+      return 1;
+    }
+    printf("%ld %ld\n", at.x, at.y);
+    return 0;
+  }
   if (argc < 3) {
     fprintf(stderr, "usage: wctl wait|info|focus|resize|close|sysclose TITLE [...]\n");
     return 2;
