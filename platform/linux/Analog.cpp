@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/linux/Keys.h"
+#include "platform/linux/Route.h"
 #include "platform/os.h"
 
 namespace linuxos {
@@ -145,21 +146,8 @@ std::unique_ptr<PointerRoute> OpenUinputPointer(std::string& why) {
 }
 
 std::unique_ptr<PointerRoute> OpenXTestPointer(std::string& why) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    why = "no X display";
-    return nullptr;
-  }
-  int event = 0;
-  int error = 0;
-  int major = 0;
-  int minor = 0;
-  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
-    XCloseDisplay(display);
-    why = "the X server has no XTest extension";
-    return nullptr;
-  }
-  return std::make_unique<XTestPointer>(display);
+  Display* display = OpenXTestDisplay(why);
+  return display != nullptr ? std::make_unique<XTestPointer>(display) : nullptr;
 }
 
 std::unique_ptr<PointerRoute>& Pointer() {
@@ -167,35 +155,8 @@ std::unique_ptr<PointerRoute>& Pointer() {
   return *pointer;
 }
 
-struct Choice {
-  std::unique_ptr<PointerRoute> Route;
-  const char* Name = "none";
-  std::string UinputWhy = "not tried";
-  std::string XTestWhy = "not tried";
-};
-
-// As the keys choose: uinput, else XTest; TILTKEYS_INPUT picks one. With `probe`, uinput is
-// only tried, and XTest's connection closed again.
-Choice Choose(bool probe) {
-  Choice choice;
-  const char* only = std::getenv("TILTKEYS_INPUT");
-  const std::string wanted = only != nullptr ? only : "";
-  if (wanted.empty() || wanted == "uinput") {
-    if (probe ? ProbeUinput(choice.UinputWhy)
-              : (choice.Route = OpenUinputPointer(choice.UinputWhy)) != nullptr) {
-      choice.Name = "uinput";
-      return choice;
-    }
-  }
-  if (wanted.empty() || wanted == "xtest") {
-    if ((choice.Route = OpenXTestPointer(choice.XTestWhy)) != nullptr) {
-      choice.Name = "XTest";
-    }
-  }
-  if (!wanted.empty() && wanted != "uinput" && wanted != "xtest") {
-    choice.UinputWhy = choice.XTestWhy = "TILTKEYS_INPUT is '" + wanted + "'";
-  }
-  return choice;
+Route<PointerRoute> Choose(bool probe) {
+  return ChooseRoute<PointerRoute>(probe, OpenUinputPointer, OpenXTestPointer);
 }
 
 bool used = false;
@@ -234,8 +195,8 @@ void OpenPointer() {
     return;
   }
   opened = true;
-  Choice choice = Choose(false);
-  Pointer() = std::move(choice.Route);
+  Route<PointerRoute> choice = Choose(false);
+  Pointer() = std::move(choice.Opened);
   if (!Pointer()) {
     std::fprintf(stderr,
                  "tiltkeys: no way to move the pointer: uinput: %s; XTest: %s. See the README for "
@@ -249,12 +210,7 @@ void ClosePointer() {
 }
 
 std::string DescribePointerRoute() {
-  const Choice choice = Choose(true);
-  const std::string name = choice.Name;
-  if (name == "none") {
-    return "none (uinput: " + choice.UinputWhy + "; XTest: " + choice.XTestWhy + ")";
-  }
-  return name == "uinput" ? "uinput" : "XTest (uinput: " + choice.UinputWhy + ")";
+  return Choose(true).Describe();
 }
 
 }  // namespace linuxos

@@ -1,12 +1,13 @@
 #include "platform/linux/Keys.h"
 
-#include "steering/KeyNames.h"
-
 #include <linux/input-event-codes.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/linux/Route.h"
+#include "steering/KeyNames.h"
 
 namespace linuxos {
 namespace {
@@ -64,36 +65,8 @@ void UseKeyOutput(std::unique_ptr<KeyOutput> output) {
 
 namespace {
 
-struct Route {
-  std::unique_ptr<KeyOutput> Output;
-  const char* Name = "none";
-  std::string UinputWhy = "not tried";
-  std::string XTestWhy = "not tried";
-};
-
-// The route to use; with `probe`, uinput is only tried, and its Output stays null.
-Route OpenRoute(bool probe = false) {
-  Route route;
-  const char* only = std::getenv("TILTKEYS_INPUT");
-  const std::string wanted = only != nullptr ? only : "";
-  if (wanted.empty() || wanted == "uinput") {
-    const bool opens = probe ? ProbeUinput(route.UinputWhy)
-                             : (route.Output = OpenUinput(route.UinputWhy)) != nullptr;
-    if (opens) {
-      route.Name = "uinput";
-      return route;
-    }
-  }
-  if (wanted.empty() || wanted == "xtest") {
-    route.Output = OpenXTest(route.XTestWhy);
-    if (route.Output) {
-      route.Name = "XTest";
-    }
-  }
-  if (!wanted.empty() && wanted != "uinput" && wanted != "xtest") {
-    route.UinputWhy = route.XTestWhy = "TILTKEYS_INPUT is '" + wanted + "'";
-  }
-  return route;
+Route<KeyOutput> OpenRoute(bool probe = false) {
+  return ChooseRoute<KeyOutput>(probe, OpenUinput, OpenXTest);
 }
 
 }  // namespace
@@ -103,8 +76,8 @@ void OpenKeys() {
     return;
   }
   opened = true;
-  Route route = OpenRoute();
-  Output() = std::move(route.Output);
+  Route<KeyOutput> route = OpenRoute();
+  Output() = std::move(route.Opened);
   if (!Output()) {
     std::fprintf(stderr,
                  "tiltkeys: no way to send keys: uinput: %s; XTest: %s. See the README for the "
@@ -114,12 +87,7 @@ void OpenKeys() {
 }
 
 std::string DescribeKeyRoute() {
-  const Route route = OpenRoute(true);
-  const std::string name = route.Name;
-  if (name == "none") {
-    return "none (uinput: " + route.UinputWhy + "; XTest: " + route.XTestWhy + ")";
-  }
-  return name == "uinput" ? "uinput" : "XTest (uinput: " + route.UinputWhy + ")";
+  return OpenRoute(true).Describe();
 }
 
 void FlushKeys() {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/linux/Keys.h"
+#include "platform/linux/Route.h"
 #include "steering/KeyNames.h"
 
 namespace linuxos {
@@ -56,7 +57,7 @@ class XTestKeys : public KeyOutput {
 
 }  // namespace
 
-std::unique_ptr<KeyOutput> OpenXTest(std::string& why) {
+Display* OpenXTestDisplay(std::string& why) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     why = "no X display";
@@ -71,7 +72,12 @@ std::unique_ptr<KeyOutput> OpenXTest(std::string& why) {
     why = "the X server has no XTest extension";
     return nullptr;
   }
-  return std::make_unique<XTestKeys>(display);
+  return display;
+}
+
+std::unique_ptr<KeyOutput> OpenXTest(std::string& why) {
+  Display* display = OpenXTestDisplay(why);
+  return display != nullptr ? std::make_unique<XTestKeys>(display) : nullptr;
 }
 
 }  // namespace linuxos

@@ -66,31 +66,32 @@ def describe(device):
               f"flat {axis.flat} resolution {axis.resolution}")
 
 
-def motion(device, path):
+def key_line(event):
+    if event.type == ecodes.EV_KEY:
+        return f"{key_name(event.code)} {event.value}"
+    return None
+
+
+def motion_line(event):
+    if event.type == ecodes.EV_ABS:
+        return f"{ecodes.ABS[event.code]} {event.value}"
+    if event.type == ecodes.EV_REL:
+        return f"{ecodes.REL[event.code]} {event.value}"
+    if event.type == ecodes.EV_SYN and event.code == ecodes.SYN_REPORT:
+        return "SYN"
+    return None
+
+
+def log(device, path, line):
+    """Writes "TIME " and line(event) into PATH for each event that line() names, until the
+    device goes."""
     with open(path, "a") as out:
         print("ready", flush=True)
         try:
             for event in device.read_loop():
-                if event.type == ecodes.EV_ABS:
-                    out.write(f"{event.timestamp():.6f} {ecodes.ABS[event.code]} {event.value}\n")
-                elif event.type == ecodes.EV_REL:
-                    out.write(f"{event.timestamp():.6f} {ecodes.REL[event.code]} {event.value}\n")
-                elif event.type == ecodes.EV_SYN and event.code == ecodes.SYN_REPORT:
-                    out.write(f"{event.timestamp():.6f} SYN\n")
-                out.flush()
-        except OSError as error:
-            if error.errno != errno.ENODEV:
-                raise
-        out.write(f"{time.time():.6f} gone\n")
-
-
-def log(device, path):
-    with open(path, "a") as out:
-        print("ready", flush=True)
-        try:
-            for event in device.read_loop():
-                if event.type == ecodes.EV_KEY:
-                    out.write(f"{event.timestamp():.6f} {key_name(event.code)} {event.value}\n")
+                text = line(event)
+                if text is not None:
+                    out.write(f"{event.timestamp():.6f} {text}\n")
                     out.flush()
         except OSError as error:
             if error.errno != errno.ENODEV:
@@ -111,9 +112,11 @@ def main():
     elif command == "describe":
         describe(wait_for(name, float(sys.argv[3]) if len(sys.argv) > 3 else 20))
     elif command == "log":
-        log(wait_for(name, float(sys.argv[4]) if len(sys.argv) > 4 else 20), sys.argv[3])
+        log(wait_for(name, float(sys.argv[4]) if len(sys.argv) > 4 else 20), sys.argv[3],
+            key_line)
     elif command == "motion":
-        motion(wait_for(name, float(sys.argv[4]) if len(sys.argv) > 4 else 20), sys.argv[3])
+        log(wait_for(name, float(sys.argv[4]) if len(sys.argv) > 4 else 20), sys.argv[3],
+            motion_line)
     elif command == "stick":
         device = wait_for(name, 20)
         print(device.absinfo(ecodes.ABS_X).value, device.absinfo(ecodes.ABS_Y).value)
