@@ -57,6 +57,11 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+// "FILE:LINE: ", before what is wrong with that line.
+std::string Where(const std::string& file, int line) {
+  return file + ":" + std::to_string(line) + ": ";
+}
+
 bool IsAction(std::span<const std::string_view> actions, const std::string& arg) {
   return std::find(actions.begin(), actions.end(), arg) != actions.end();
 }
@@ -88,7 +93,7 @@ std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string
     const std::size_t end = std::min(text.find('\n'), text.size());
     const std::string_view line = Trimmed(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
-    const std::string where = file + ":" + std::to_string(number) + ": ";
+    const std::string where = Where(file, number);
     if (!IsUtf8(line)) {
       throw UsageError(where + "this line is not UTF-8 text");
     }
@@ -159,7 +164,7 @@ Start TakeStart(const std::vector<std::string>& args, std::span<const std::strin
   }
   if (start.SettingsRead) {
     for (const SettingsLine& line : ParseSettings(text, start.SettingsFile)) {
-      const std::string where = start.SettingsFile + ":" + std::to_string(line.Number) + ": ";
+      const std::string where = Where(start.SettingsFile, line.Number);
       const std::string& option = line.Args[0];
       if (IsAction(actions, option) || option == "--config" ||
           option.compare(0, 9, "--config=") == 0) {

@@ -98,9 +98,12 @@ BENCHMARK(BM_PulseTick)->ArgName("pose")->DenseRange(0, 2);
 // beside its key tick.
 class BenchStick final : public StickDevice {
  public:
+  // As the uinput gamepad does: a write only when the stick moved.
   void Move(const StickPosition& position) override {
-    last_ = position;
-    benchmark::DoNotOptimize(last_);
+    if (position != last_) {
+      last_ = position;
+      benchmark::DoNotOptimize(last_);
+    }
   }
 
  private:

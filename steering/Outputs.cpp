@@ -3,11 +3,7 @@
 #include "platform/os.h"
 
 void StickOutput::Steer(std::int32_t horizontal, std::int32_t vertical) {
-  const StickPosition position = StickOf(horizontal, vertical, options_);
-  if (position != last_) {
-    device_.Move(position);
-    last_ = position;
-  }
+  device_.Move(StickOf(horizontal, vertical, options_));
 }
 
 void PointerOutput::Steer(std::int32_t horizontal, std::int32_t vertical) {

@@ -14,14 +14,14 @@ class TiltOutput {
   virtual void Steer(std::int32_t horizontal, std::int32_t vertical) = 0;
 };
 
-// A gamepad whose left stick the platform moves (the native program's uinput gamepad).
+// A gamepad whose left stick the platform moves (the native program's uinput gamepad). It is
+// given the position on every tick and sends only the axes that changed.
 class StickDevice {
  public:
   virtual ~StickDevice() = default;
   virtual void Move(const StickPosition& position) = 0;
 };
 
-// The stick: the device is told only when the position changes.
 class StickOutput final : public TiltOutput {
  public:
   StickOutput(const SteeringOptions& options, StickDevice& device)
@@ -31,7 +31,6 @@ class StickOutput final : public TiltOutput {
  private:
   SteeringOptions options_;
   StickDevice& device_;
-  StickPosition last_;
 };
 
 // The pointer: a relative move through SendInput, on each tick that moves it a pixel or more.

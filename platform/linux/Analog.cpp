@@ -2,55 +2,24 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
 #include <linux/input.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-#include "platform/linux/Keys.h"
 #include "platform/linux/Route.h"
+#include "platform/linux/UinputDevice.h"
 #include "platform/os.h"
 
 namespace linuxos {
 namespace {
 
-input_event Event(int type, int code, int value) {
-  input_event event{};
-  event.type = static_cast<__u16>(type);
-  event.code = static_cast<__u16>(code);
-  event.value = value;
-  return event;
-}
-
-// A uinput device made from `description`, which is freed; null, with `why`, where it cannot be.
-libevdev_uinput* MakeDevice(libevdev* description, int& fd, const char* what, std::string& why) {
-  fd = OpenUinputNode(why);
-  libevdev_uinput* device = nullptr;
-  if (fd >= 0) {
-    if (const int error = libevdev_uinput_create_from_device(description, fd, &device);
-        error != 0) {
-      ::close(fd);
-      fd = -1;
-      device = nullptr;
-      why = std::string("creating the ") + what + ": " + std::strerror(-error);
-    }
-  }
-  libevdev_free(description);
-  return device;
-}
-
 class UinputGamepad final : public StickDevice {
  public:
-  UinputGamepad(libevdev_uinput* device, int fd) : device_(device), fd_(fd) {}
+  explicit UinputGamepad(std::unique_ptr<UinputDevice> device) : device_(std::move(device)) {}
   ~UinputGamepad() override {
     Move({});  // games see the stick let go before the device goes
-    libevdev_uinput_destroy(device_);
-    ::close(fd_);
   }
   UinputGamepad(const UinputGamepad&) = delete;
   UinputGamepad& operator=(const UinputGamepad&) = delete;
@@ -59,23 +28,21 @@ class UinputGamepad final : public StickDevice {
     std::array<input_event, 3> events{};
     std::size_t count = 0;
     if (position.X != last_.X) {
-      events[count++] = Event(EV_ABS, ABS_X, position.X);
+      events[count++] = UinputDevice::Event(EV_ABS, ABS_X, position.X);
     }
     if (position.Y != last_.Y) {
-      events[count++] = Event(EV_ABS, ABS_Y, position.Y);
+      events[count++] = UinputDevice::Event(EV_ABS, ABS_Y, position.Y);
     }
     if (count == 0) {
       return;
     }
-    events[count++] = Event(EV_SYN, SYN_REPORT, 0);
-    // A full input queue drops the report, as a busy gamepad's would be.
-    [[maybe_unused]] const ssize_t written = ::write(fd_, events.data(), count * sizeof events[0]);
+    events[count++] = UinputDevice::Event(EV_SYN, SYN_REPORT, 0);
+    device_->Write(events.data(), count);
     last_ = position;
   }
 
  private:
-  libevdev_uinput* device_;
-  int fd_;
+  std::unique_ptr<UinputDevice> device_;
   StickPosition last_;
 };
 
@@ -88,30 +55,23 @@ class PointerRoute {
 
 class UinputPointer final : public PointerRoute {
  public:
-  UinputPointer(libevdev_uinput* device, int fd) : device_(device), fd_(fd) {}
-  ~UinputPointer() override {
-    libevdev_uinput_destroy(device_);
-    ::close(fd_);
-  }
-  UinputPointer(const UinputPointer&) = delete;
-  UinputPointer& operator=(const UinputPointer&) = delete;
+  explicit UinputPointer(std::unique_ptr<UinputDevice> device) : device_(std::move(device)) {}
 
   void Move(int dx, int dy) override {
     std::array<input_event, 3> events{};
     std::size_t count = 0;
     if (dx != 0) {
-      events[count++] = Event(EV_REL, REL_X, dx);
+      events[count++] = UinputDevice::Event(EV_REL, REL_X, dx);
     }
     if (dy != 0) {
-      events[count++] = Event(EV_REL, REL_Y, dy);
+      events[count++] = UinputDevice::Event(EV_REL, REL_Y, dy);
     }
-    events[count++] = Event(EV_SYN, SYN_REPORT, 0);
-    [[maybe_unused]] const ssize_t written = ::write(fd_, events.data(), count * sizeof events[0]);
+    events[count++] = UinputDevice::Event(EV_SYN, SYN_REPORT, 0);
+    device_->Write(events.data(), count);
   }
 
  private:
-  libevdev_uinput* device_;
-  int fd_;
+  std::unique_ptr<UinputDevice> device_;
 };
 
 class XTestPointer final : public PointerRoute {
@@ -140,9 +100,8 @@ std::unique_ptr<PointerRoute> OpenUinputPointer(std::string& why) {
   // A mouse has a button: without one, udev and the desktop take it for no pointer.
   libevdev_enable_event_type(description, EV_KEY);
   libevdev_enable_event_code(description, EV_KEY, BTN_LEFT, nullptr);
-  int fd = -1;
-  libevdev_uinput* device = MakeDevice(description, fd, "virtual mouse", why);
-  return device != nullptr ? std::make_unique<UinputPointer>(device, fd) : nullptr;
+  std::unique_ptr<UinputDevice> device = UinputDevice::Make(description, "virtual mouse", why);
+  return device != nullptr ? std::make_unique<UinputPointer>(std::move(device)) : nullptr;
 }
 
 std::unique_ptr<PointerRoute> OpenXTestPointer(std::string& why) {
@@ -185,9 +144,8 @@ std::unique_ptr<StickDevice> OpenGamepad(std::string& why) {
   // ABS_Y are not counted) for no joystick; BTN_SOUTH is what SDL maps a gamepad by.
   libevdev_enable_event_code(description, EV_KEY, BTN_SOUTH, nullptr);
   libevdev_enable_event_code(description, EV_KEY, BTN_EAST, nullptr);
-  int fd = -1;
-  libevdev_uinput* device = MakeDevice(description, fd, "virtual gamepad", why);
-  return device != nullptr ? std::make_unique<UinputGamepad>(device, fd) : nullptr;
+  std::unique_ptr<UinputDevice> device = UinputDevice::Make(description, "virtual gamepad", why);
+  return device != nullptr ? std::make_unique<UinputGamepad>(std::move(device)) : nullptr;
 }
 
 void OpenPointer() {

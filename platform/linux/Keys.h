@@ -50,9 +50,6 @@ std::unique_ptr<KeyOutput> OpenXTest(std::string& why);
 // Whether /dev/uinput opens as uinput, without making a device; `why` it does not.
 bool ProbeUinput(std::string& why);
 
-// /dev/uinput, open; -1, with `why`, if it cannot be. For the devices that replace the keys too.
-int OpenUinputNode(std::string& why);
-
 // The keys are not used (an analog output replaces them): no route is opened, and no key
 // device made.
 void UseNoKeys();

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/linux/Keys.h"
+#include "platform/linux/UinputDevice.h"
 #include "steering/KeyNames.h"
 
 namespace linuxos {
@@ -20,12 +21,8 @@ namespace {
 
 class UinputKeys : public KeyOutput {
  public:
-  UinputKeys(libevdev_uinput* device, int fd) : device_(device), fd_(fd) {}
-  ~UinputKeys() override {
-    Flush();
-    libevdev_uinput_destroy(device_);
-    ::close(fd_);  // ours: libevdev closes only the descriptors it opened itself
-  }
+  explicit UinputKeys(std::unique_ptr<UinputDevice> device) : device_(std::move(device)) {}
+  ~UinputKeys() override { Flush(); }
   UinputKeys(const UinputKeys&) = delete;
   UinputKeys& operator=(const UinputKeys&) = delete;
 
@@ -34,42 +31,66 @@ class UinputKeys : public KeyOutput {
     if (queued_ + 2 > queue_.size()) {
       Flush();
     }
-    queue_[queued_++] = Event(EV_KEY, keyCode, value);
-    queue_[queued_++] = Event(EV_SYN, SYN_REPORT, 0);
+    queue_[queued_++] = UinputDevice::Event(EV_KEY, keyCode, value);
+    queue_[queued_++] = UinputDevice::Event(EV_SYN, SYN_REPORT, 0);
   }
 
   void Flush() override {
     if (queued_ != 0) {
-      // A full input queue drops the events, as a busy keyboard would; a tick tells nothing.
-      [[maybe_unused]] const ssize_t written =
-          ::write(fd_, queue_.data(), queued_ * sizeof(input_event));
+      device_->Write(queue_.data(), queued_);
       queued_ = 0;
     }
   }
 
  private:
-  static input_event Event(int type, int code, int value) {
-    input_event event{};
-    event.type = static_cast<__u16>(type);
-    event.code = static_cast<__u16>(code);
-    event.value = value;
-    return event;
-  }
-
-  libevdev_uinput* device_;
-  int fd_;
+  std::unique_ptr<UinputDevice> device_;
   std::array<input_event, 8> queue_{};  // a tick's four events and their reports
   std::size_t queued_ = 0;
 };
 
-}  // namespace
-
+// /dev/uinput, open; -1, with `why`, if it cannot be.
 int OpenUinputNode(std::string& why) {
   const int fd = ::open("/dev/uinput", O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     why = std::string("/dev/uinput: ") + std::strerror(errno);
   }
   return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<UinputDevice> UinputDevice::Make(libevdev* description, const char* what,
+                                                 std::string& why) {
+  std::unique_ptr<UinputDevice> made;
+  if (const int fd = OpenUinputNode(why); fd >= 0) {
+    libevdev_uinput* device = nullptr;
+    if (const int error = libevdev_uinput_create_from_device(description, fd, &device);
+        error == 0) {
+      made.reset(new UinputDevice(device, fd));
+    } else {
+      ::close(fd);
+      why = std::string("creating the ") + what + ": " + std::strerror(-error);
+    }
+  }
+  libevdev_free(description);
+  return made;
+}
+
+UinputDevice::~UinputDevice() {
+  libevdev_uinput_destroy(device_);
+  ::close(fd_);  // ours: libevdev closes only the descriptors it opened itself
+}
+
+void UinputDevice::Write(const input_event* events, std::size_t count) {
+  [[maybe_unused]] const ssize_t written = ::write(fd_, events, count * sizeof events[0]);
+}
+
+input_event UinputDevice::Event(int type, int code, int value) {
+  input_event event{};
+  event.type = static_cast<__u16>(type);
+  event.code = static_cast<__u16>(code);
+  event.value = value;
+  return event;
 }
 
 bool ProbeUinput(std::string& why) {
@@ -87,10 +108,6 @@ bool ProbeUinput(std::string& why) {
 }
 
 std::unique_ptr<KeyOutput> OpenUinput(std::string& why) {
-  const int fd = OpenUinputNode(why);
-  if (fd < 0) {
-    return nullptr;
-  }
   libevdev* description = libevdev_new();
   libevdev_set_name(description, "tiltkeys arrow keys");
   libevdev_set_id_bustype(description, BUS_VIRTUAL);
@@ -99,15 +116,8 @@ std::unique_ptr<KeyOutput> OpenUinput(std::string& why) {
   for (int i = 0; i < KeyNameCount(); ++i) {
     libevdev_enable_event_code(description, EV_KEY, KeyNames()[i].EvdevCode, nullptr);
   }
-  libevdev_uinput* device = nullptr;
-  const int error = libevdev_uinput_create_from_device(description, fd, &device);
-  libevdev_free(description);
-  if (error != 0) {
-    ::close(fd);
-    why = std::string("creating the virtual keyboard: ") + std::strerror(-error);
-    return nullptr;
-  }
-  return std::make_unique<UinputKeys>(device, fd);
+  std::unique_ptr<UinputDevice> device = UinputDevice::Make(description, "virtual keyboard", why);
+  return device != nullptr ? std::make_unique<UinputKeys>(std::move(device)) : nullptr;
 }
 
 }  // namespace linuxos
