@@ -4,10 +4,11 @@
 
 #include <memory>
 
-#include "platform/host/devices.h"
-#include "platform/host/keyboard.h"
-#include "sensor/Accelerometer.h"
-#include "steering/Outputs.h"
+#include "app/Wiring.h"
+#include "output/Stick.h"
+#include "platform/host/Devices.h"
+#include "platform/host/Keyboard.h"
+#include "sensor/NotebookTilt.h"
 #include "steering/Steering.h"
 #include "tools/HeapProbe.h"
 #include "tools/SimulatedShockMgr.h"
@@ -18,19 +19,22 @@ namespace {
 // into room made once, so that recording neither grows without end nor allocates.
 constexpr int kBatch = 4096;
 
+// The simulated device, and the program's ticks over it, as its wiring builds it from the
+// options (or over `program`), opened as its window opens them.
 class Host {
  public:
-  Host() {
+  explicit Host(const Options& options = {}, std::unique_ptr<Program> wired = nullptr) {
     host::ResetDevices();
     host::ClearKeyboardInput();
     driver = std::make_shared<SimulatedShockMgr>();
     host::RegisterDevice("ShockMgr", driver);
-    sensor = std::make_unique<Accelerometer>();
+    program = wired != nullptr ? std::move(wired) : WireWindowsProgram(options);
+    program->Start(std::chrono::milliseconds(50));
     host::ReserveDeviceCalls(kBatch);
     host::ReserveKeyboardInput(4 * kBatch);
   }
   ~Host() {
-    sensor.reset();
+    program->Stop();
     host::ResetDevices();
     host::ClearKeyboardInput();
   }
@@ -46,7 +50,7 @@ class Host {
   }
 
   std::shared_ptr<SimulatedShockMgr> driver;
-  std::unique_ptr<Accelerometer> sensor;
+  std::unique_ptr<Program> program;
 };
 
 void ReportAllocations(benchmark::State& state, long before) {
@@ -57,14 +61,15 @@ void ReportAllocations(benchmark::State& state, long before) {
 // Horizontal and vertical tilt for each row of the decision: above, inside, below the dead zone.
 constexpr int kTilts[] = {30, 0, -30};
 
-// Whole ticks at one tilt, with the program's steering as it stands.
-void Ticks(benchmark::State& state, std::int32_t vertical, std::int32_t horizontal) {
-  Host host;
+// Whole ticks at one tilt, with the program that these options make.
+void Ticks(benchmark::State& state, std::int32_t vertical, std::int32_t horizontal,
+           const Options& options = {}) {
+  Host host(options);
   host.driver->SetTilt(vertical, horizontal);
   int done = 0;
   const long before = HeapAllocations();
   for (auto _ : state) {
-    SteeringTick(*host.sensor);
+    host.program->Tick();
     host.Recycle(state, done);
   }
   ReportAllocations(state, before);
@@ -82,12 +87,10 @@ BENCHMARK(BM_Tick)->ArgNames({"h", "v"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 constexpr std::int32_t kPulseTilts[] = {100, 40, 0};
 
 void BM_PulseTick(benchmark::State& state) {
-  SteeringOptions pulse;
-  pulse.Pulse = true;
-  ProgramSteering() = Steering(pulse);
+  Options pulse;
+  pulse.Tuned.Pulse = true;
   const std::int32_t tilt = kPulseTilts[state.range(0)];
-  Ticks(state, tilt, tilt);
-  ProgramSteering() = Steering{};
+  Ticks(state, tilt, tilt, pulse);
 }
 BENCHMARK(BM_PulseTick)->ArgName("pose")->DenseRange(0, 2);
 
@@ -96,7 +99,7 @@ BENCHMARK(BM_PulseTick)->ArgName("pose")->DenseRange(0, 2);
 // count on every tick (30 and 31 in turn, an event each tick), and the key tick is timed with
 // the same turns; the pointer moves 8 pixels left and up on every tick. ratios.py sets each
 // beside its key tick.
-class BenchStick final : public StickDevice {
+class BenchStick final : public StickSink {
  public:
   // As the uinput gamepad does: a write only when the stick moved.
   void Move(const StickPosition& position) override {
@@ -110,10 +113,8 @@ class BenchStick final : public StickDevice {
   StickPosition last_;
 };
 
-void AnalogTicks(benchmark::State& state, std::unique_ptr<TiltOutput> output, bool moving) {
-  Host host;
+void AnalogTicks(benchmark::State& state, Host& host, bool moving) {
   host.driver->SetTilt(30, 30);
-  ProgramAnalogOutput() = std::move(output);
   int done = 0;
   std::int32_t turn = 0;
   const long before = HeapAllocations();
@@ -122,30 +123,34 @@ void AnalogTicks(benchmark::State& state, std::unique_ptr<TiltOutput> output, bo
       turn ^= 1;
       host.driver->SetTilt(30 + turn, 30 + turn);
     }
-    SteeringTick(*host.sensor);
+    host.program->Tick();
     host.Recycle(state, done);
   }
   ReportAllocations(state, before);
-  ProgramAnalogOutput().reset();
 }
 
 void BM_KeyTickTurning(benchmark::State& state) {
-  AnalogTicks(state, nullptr, true);
+  Host host;
+  AnalogTicks(state, host, true);
 }
 BENCHMARK(BM_KeyTickTurning);
 
+// The stick over the device, wired as the native program wires its gamepad.
 void BM_GamepadTick(benchmark::State& state) {
-  BenchStick stick;
-  SteeringOptions options;
-  options.Gamepad = true;
-  AnalogTicks(state, std::make_unique<StickOutput>(options, stick), state.range(0) != 0);
+  Host host({}, std::make_unique<Program>(
+                    [](std::chrono::milliseconds period) {
+                      return std::make_unique<NotebookTilt>(period);
+                    },
+                    [] { return std::make_unique<StickOutput>(Tuning{}, std::make_shared<BenchStick>()); }));
+  AnalogTicks(state, host, state.range(0) != 0);
 }
 BENCHMARK(BM_GamepadTick)->ArgName("moving")->DenseRange(0, 1);
 
 void BM_MouseTick(benchmark::State& state) {
-  SteeringOptions options;
+  Options options;
   options.Mouse = true;
-  AnalogTicks(state, std::make_unique<PointerOutput>(options), false);
+  Host host(options);
+  AnalogTicks(state, host, false);
 }
 BENCHMARK(BM_MouseTick);
 
@@ -155,7 +160,7 @@ void BM_Decision(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(horizontal);
     benchmark::DoNotOptimize(vertical);
-    TickKeys keys = DecideKeys(horizontal, vertical);
+    TickKeys keys = DecideKeys({horizontal, vertical});
     benchmark::DoNotOptimize(keys);
   }
 }

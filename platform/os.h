@@ -12,5 +12,5 @@
 #endif
 #include <windows.h>
 #else
-#include "platform/host/win32_api.h"
+#include "platform/host/Win32Api.h"
 #endif

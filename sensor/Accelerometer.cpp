@@ -1,7 +1,5 @@
 #include "sensor/Accelerometer.h"
 
-#include "platform/SystemAccelerometer.h"
-
 namespace {
 
 // The readings are signed 16-bit little-endian numbers.
@@ -15,11 +13,7 @@ Accelerometer::Accelerometer()
     : DeviceHandle(CreateFileA(shockmgr::kDevicePath, GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                nullptr)),
-      SensorRecord{} {
-  if (DeviceHandle == INVALID_HANDLE_VALUE) {
-    SystemSensor = OpenSystemAccelerometer();
-  }
-}
+      SensorRecord{} {}
 
 Accelerometer::~Accelerometer() {
   // INVALID_HANDLE_VALUE doubles as the current process's pseudo-handle: never pass it on.
@@ -29,10 +23,6 @@ Accelerometer::~Accelerometer() {
 }
 
 void Accelerometer::Update() {
-  if (SystemSensor != nullptr && SystemSensor->HasSensor()) {
-    SystemSensor->Update(VerticalTilt, HorizontalTilt);
-    return;
-  }
   DWORD returned = 0;
   if (!DeviceIoControl(DeviceHandle, shockmgr::kReadRecord, nullptr, 0, SensorRecord,
                        sizeof SensorRecord, &returned, nullptr)) {
@@ -51,11 +41,4 @@ void Accelerometer::Update() {
   }
   VerticalTilt = vertical - VerticalRest;
   HorizontalTilt = horizontal - HorizontalRest;
-}
-
-void Accelerometer::Level() {
-  if (SystemSensor != nullptr) {
-    SystemSensor->Level();
-  }
-  LevelNext = true;
 }

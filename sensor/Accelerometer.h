@@ -1,16 +1,12 @@
 // The notebook's accelerometer, reached through its driver as the device "\\.\ShockMgr".
 // Opens the device when constructed, reads one record per Update, closes when destroyed.
-// Where the device cannot be opened, the system's own accelerometer steers instead, if the
-// machine has one (OpenSystemAccelerometer); without either, every Update fails. Device failures
-// are silent: nothing here reports or throws.
+// Device failures are silent: nothing here reports or throws.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/os.h"
 #include "sensor/ShockMgr.h"
-#include "sensor/TiltSource.h"
 
 class Accelerometer {
  public:
@@ -24,7 +20,10 @@ class Accelerometer {
 
   // The next good reading is level from then on: its two readings replace the rest of 640
   // (tiltkeys --level). The tilt values change only with that reading.
-  void Level();
+  void Level() { LevelNext = true; }
+
+  // Whether the device opened; an Accelerometer without it fails every Update.
+  bool IsOpen() const { return DeviceHandle != INVALID_HANDLE_VALUE; }
 
  private:
   HANDLE DeviceHandle;
@@ -37,10 +36,6 @@ class Accelerometer {
   std::int32_t HorizontalTilt = 0;
 
  private:
-  // Only where the device is absent: the system's accelerometer, from open to close (it goes
-  // with the accelerometer, where the device's handle would be closed).
-  std::unique_ptr<TiltSource> SystemSensor;
-
   std::int32_t VerticalRest = shockmgr::kRestReading;
   std::int32_t HorizontalRest = shockmgr::kRestReading;
   bool LevelNext = false;

@@ -29,7 +29,7 @@ Vector3 Flattened(const Vector3& axis, const Vector3& down) {
   return Minus(axis, Scaled(down, Dot(axis, down)));
 }
 
-std::int32_t Counts(double sine) {
+std::int32_t CountsOf(double sine) {
   constexpr double kDegrees = 180 / 3.14159265358979323846;
   const double angle = std::asin(std::fmax(-1.0, std::fmin(1.0, sine))) * kDegrees;
   return static_cast<std::int32_t>(std::lround(angle * GravityTilt::kCountsPerDegree));
@@ -58,7 +58,7 @@ bool GravityTilt::Update(const Vector3& reading) {
     hasRest_ = true;
   }
   // Gravity toward the right edge is a right edge down: Right, a negative count.
-  horizontal_ = -Counts(Dot(down, right_));
-  vertical_ = Counts(Dot(down, far_));
+  horizontal_ = -CountsOf(Dot(down, right_));
+  vertical_ = CountsOf(Dot(down, far_));
   return true;
 }

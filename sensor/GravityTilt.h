@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "steering/Tilt.h"
+
 struct Vector3 {
   double X = 0;
   double Y = 0;
@@ -34,6 +36,7 @@ class GravityTilt {
   bool HasRest() const { return hasRest_; }
   std::int32_t Horizontal() const { return horizontal_; }
   std::int32_t Vertical() const { return vertical_; }
+  Tilt Counts() const { return {horizontal_, vertical_}; }
 
  private:
   bool hasRest_ = false;

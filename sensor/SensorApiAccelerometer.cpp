@@ -1,10 +1,12 @@
 #include "sensor/SensorApiAccelerometer.h"
 
-#include "platform/SystemAccelerometer.h"
+#include <algorithm>
 
 using sensorapi::SensorState;
 
-SensorApiAccelerometer::SensorApiAccelerometer() : sensors_(sensorapi::OpenAccelerometers()) {
+SensorApiAccelerometer::SensorApiAccelerometer(std::chrono::milliseconds period)
+    : sensors_(sensorapi::OpenAccelerometers()),
+      readsPerRecheck_(static_cast<int>(kRecheck / std::max(period, std::chrono::milliseconds(1)))) {
   Choose();
 }
 
@@ -20,33 +22,23 @@ void SensorApiAccelerometer::Choose() {
       mayBecomeReady_ = true;
     }
   }
-  ticksToRecheck_ = kTicksPerRecheck;
+  ticksToRecheck_ = readsPerRecheck_;
 }
 
-void SensorApiAccelerometer::Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) {
+bool SensorApiAccelerometer::Read(Tilt& tilt) {
   if (!chosen_) {
     if (!mayBecomeReady_ || --ticksToRecheck_ > 0) {
-      return;
+      return false;
     }
     Choose();
     if (!chosen_) {
-      return;
+      return false;
     }
   }
   sensorapi::Acceleration report;
   if (!sensors_->Read(*chosen_, report) || !tilt_.Update(report)) {
-    return;
+    return false;
   }
-  verticalTilt = tilt_.Vertical();
-  horizontalTilt = tilt_.Horizontal();
-}
-
-// Windows, and the host over its stand-in: the Sensor API. Where no sensor is ready or on its
-// way, COM is ended again at once.
-std::unique_ptr<TiltSource> OpenSystemAccelerometer() {
-  auto sensor = std::make_unique<SensorApiAccelerometer>();
-  if (!sensor->HasSensor()) {
-    return nullptr;
-  }
-  return sensor;
+  tilt = tilt_.Counts();
+  return true;
 }

@@ -7,26 +7,31 @@
 // finite leaves the tilt.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-#include "platform/SensorApi.h"
+#include "sensor/SensorApi.h"
 #include "sensor/GravityTilt.h"
 #include "sensor/TiltSource.h"
 
-class SensorApiAccelerometer : public TiltSource {
+class SensorApiAccelerometer final : public TiltSource {
  public:
-  // Ticks between two looks at sensors that may become ready: a second at 50 ms a tick.
-  static constexpr int kTicksPerRecheck = 20;
+  static constexpr std::chrono::milliseconds kRecheck{1000};
 
-  SensorApiAccelerometer();
+  // `period`: how often it is read; a look at sensors that may become ready comes every
+  // kRecheck / period reads.
+  explicit SensorApiAccelerometer(std::chrono::milliseconds period);
 
-  // One is ready, or on its way to ready.
-  bool HasSensor() const override { return chosen_ || mayBecomeReady_; }
+  // One is ready, or on its way to ready; once false, it stays false.
+  bool HasSensor() const { return chosen_ || mayBecomeReady_; }
 
-  void Update(std::int32_t& verticalTilt, std::int32_t& horizontalTilt) override;
+  // Reads between two looks at sensors that may become ready.
+  int ReadsPerRecheck() const { return readsPerRecheck_; }
+
+  bool Read(Tilt& tilt) override;
   void Level() override { tilt_.Level(); }
 
  private:
@@ -35,6 +40,7 @@ class SensorApiAccelerometer : public TiltSource {
   std::unique_ptr<sensorapi::Accelerometers> sensors_;
   std::optional<std::size_t> chosen_;
   bool mayBecomeReady_ = false;
+  int readsPerRecheck_;
   int ticksToRecheck_ = 0;
   GravityTilt tilt_;
 };

@@ -1,18 +1,14 @@
 #include "steering/Steering.h"
 
-#include "sensor/Accelerometer.h"
-#include "steering/KeyNames.h"
-#include "steering/Outputs.h"
-
 namespace {
 
-void Add(TickKeys& keys, BYTE key, bool up) {
+void Add(TickKeys& keys, Key key, bool up) {
   keys.Events[keys.Count++] = {key, up};
 }
 
 // One axis: its key for tilt above the dead zone, then for tilt below it; with
 // `releaseOtherSide`, a press follows a release of the other side's key.
-void DecideAxis(std::int32_t tilt, std::int32_t deadZone, BYTE positiveKey, BYTE negativeKey,
+void DecideAxis(std::int32_t tilt, std::int32_t deadZone, Key positiveKey, Key negativeKey,
                 TickKeys& keys, bool releaseOtherSide = false) {
   if (tilt > deadZone) {
     if (releaseOtherSide) {
@@ -30,72 +26,37 @@ void DecideAxis(std::int32_t tilt, std::int32_t deadZone, BYTE positiveKey, BYTE
   }
 }
 
-// One axis held on `side` (1, -1 or 0), decided already: a side is a tilt beyond a dead zone
-// of 0. (The untuned tick's own decision stays as it is, with its constants.)
-void HoldSide(int side, BYTE positiveKey, BYTE negativeKey, TickKeys& keys, bool releaseOtherSide) {
-  DecideAxis(side, 0, positiveKey, negativeKey, keys, releaseOtherSide);
-}
-
-// Each event with its key's scan code, and the extended flag where the key has the prefix.
-void SendWithScanCodes(const TickKeys& keys) {
-  for (const ArrowKeyEvent& event : keys) {
-    BYTE scanCode = 0;
-    DWORD flags = event.KeyUp ? KEYEVENTF_KEYUP : 0;
-    if (const KeyName* key = FindVirtualKey(event.VirtualKey)) {
-      scanCode = key->ScanCode;
-      flags |= key->Extended ? KEYEVENTF_EXTENDEDKEY : 0;
-    }
-    keybd_event(event.VirtualKey, scanCode, flags, 0);
-  }
-}
-
-Steering programSteering;
-
 }  // namespace
 
 // A positive horizontal value presses Left, not Right; a positive vertical value presses Up.
-TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
+TickKeys DecideKeys(const Tilt& tilt) {
+  return DecideKeys(tilt, Tuning{});
+}
+
+TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst) {
   TickKeys keys;
-  DecideAxis(HorizontalTilt, SteeringOptions::kDeadZone, VK_LEFT, VK_RIGHT, keys);
-  DecideAxis(VerticalTilt, SteeringOptions::kDeadZone, VK_UP, VK_DOWN, keys);
+  DecideAxis(tilt.Horizontal, tuning.DeadZone, tuning.Keys.Left, tuning.Keys.Right, keys,
+             releaseOtherSideFirst);
+  DecideAxis(tilt.Vertical, tuning.DeadZone, tuning.Keys.Up, tuning.Keys.Down, keys,
+             releaseOtherSideFirst);
   return keys;
 }
 
-TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt,
-                    const SteeringOptions& options) {
+TickKeys Steering::Decide(const Tilt& tilt) {
   TickKeys keys;
-  DecideAxis(HorizontalTilt, options.DeadZone, options.Keys.Left, options.Keys.Right, keys,
-             options.ReleaseOtherSideFirst);
-  DecideAxis(VerticalTilt, options.DeadZone, options.Keys.Up, options.Keys.Down, keys,
-             options.ReleaseOtherSideFirst);
-  return keys;
-}
-
-void SendKeys(const TickKeys& keys, bool scanCodes) {
-  if (scanCodes) {
-    SendWithScanCodes(keys);
-    return;
-  }
-  for (const ArrowKeyEvent& event : keys) {
-    keybd_event(event.VirtualKey, 0, event.KeyUp ? KEYEVENTF_KEYUP : 0, 0);
-  }
-}
-
-TickKeys Steering::DecideTuned(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
-  TickKeys keys;
-  if (options_.Pulse) {
-    PulseAxis(HorizontalTilt, options_.Keys.Left, options_.Keys.Right, horizontal_, keys);
-    PulseAxis(VerticalTilt, options_.Keys.Up, options_.Keys.Down, vertical_, keys);
+  if (tuning_.Pulse) {
+    PulseAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
+    PulseAxis(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
   } else {
-    HoldAxis(HorizontalTilt, options_.Keys.Left, options_.Keys.Right, horizontal_, keys);
-    HoldAxis(VerticalTilt, options_.Keys.Up, options_.Keys.Down, vertical_, keys);
+    HoldAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
+    HoldAxis(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
   }
   return keys;
 }
 
 int Steering::SideOf(std::int32_t tilt, int heldSide) const {
-  const std::int32_t zone = options_.DeadZone;
-  const std::int32_t keep = zone - options_.Hysteresis;
+  const std::int32_t zone = tuning_.DeadZone;
+  const std::int32_t keep = zone - tuning_.Hysteresis;
   if (tilt > zone || (heldSide > 0 && tilt > keep)) {
     return 1;
   }
@@ -105,13 +66,14 @@ int Steering::SideOf(std::int32_t tilt, int heldSide) const {
   return 0;
 }
 
-void Steering::HoldAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
+// Held keys: the side decided already is a tilt beyond a dead zone of 0.
+void Steering::HoldAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                         TickKeys& keys) const {
   axis.Side = SideOf(tilt, axis.Side);
-  HoldSide(axis.Side, positiveKey, negativeKey, keys, options_.ReleaseOtherSideFirst);
+  DecideAxis(axis.Side, 0, positiveKey, negativeKey, keys, releaseOtherSideFirst_);
 }
 
-void Steering::PulseAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
+void Steering::PulseAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                          TickKeys& keys) const {
   const int side = SideOf(tilt, axis.Side);
   bool down = false;
@@ -143,19 +105,4 @@ void Steering::PulseAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, 
   }
   Add(keys, side > 0 ? positiveKey : negativeKey, false);
   axis.Held = side;
-}
-
-Steering& ProgramSteering() {
-  return programSteering;
-}
-
-// The tick runs twenty times a second: its decision and its sends are inlined into it.
-[[gnu::flatten]] void SteeringTick(Accelerometer& TiltSensor) {
-  TiltSensor.Update();
-  if (TiltOutput* analog = ProgramAnalogOutput().get()) [[unlikely]] {
-    analog->Steer(TiltSensor.HorizontalTilt, TiltSensor.VerticalTilt);
-    return;
-  }
-  SendKeys(programSteering.Decide(TiltSensor.HorizontalTilt, TiltSensor.VerticalTilt),
-           programSteering.Options().ScanCodes);
 }

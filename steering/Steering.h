@@ -1,45 +1,38 @@
-// One steering tick: a fresh reading turned into key presses. Tilt beyond the dead zone holds
-// the axis's key down, tilt inside it releases both keys of the axis. With no option given the
-// keys are the arrows, the dead zone ±20 and no state is kept from one tick to the next; with
-// --pulse each axis keeps the one number that spreads its presses over the ticks.
+// The key decision: a tilt turned into key events. Tilt beyond the dead zone holds the axis's
+// key down, tilt inside it releases both keys of the axis. With nothing tuned the keys are the
+// arrows, the dead zone ±20 and no state is kept from one tick to the next; with --pulse each
+// axis keeps the one number that spreads its presses over the ticks.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "platform/os.h"
-#include "steering/Options.h"
+#include "steering/Keys.h"
+#include "steering/Tilt.h"
+#include "steering/Tuning.h"
 
-class Accelerometer;
+struct KeyEvent {
+  Key Which;
+  bool Up;
 
-struct ArrowKeyEvent {
-  BYTE VirtualKey;
-  bool KeyUp;
-
-  bool operator==(const ArrowKeyEvent&) const = default;
+  bool operator==(const KeyEvent&) const = default;
 };
 
 // Two to four events: the horizontal axis's, then the vertical axis's.
 struct TickKeys {
-  std::array<ArrowKeyEvent, 4> Events;
+  std::array<KeyEvent, 4> Events;
   int Count = 0;
 
-  const ArrowKeyEvent* begin() const { return Events.data(); }
-  const ArrowKeyEvent* end() const { return Events.data() + Count; }
+  const KeyEvent* begin() const { return Events.data(); }
+  const KeyEvent* end() const { return Events.data() + Count; }
 };
 
-// The decision alone, held keys without pulses: what one tick sends for these tilt values,
-// with no option or with these.
-TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt);
-TickKeys DecideKeys(std::int32_t HorizontalTilt, std::int32_t VerticalTilt,
-                    const SteeringOptions& options);
+// The decision alone, held keys without pulses or hysteresis: what one tick sends for this
+// tilt, with nothing tuned or with this tuning.
+TickKeys DecideKeys(const Tilt& tilt);
+TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst = false);
 
-// Hands the events to the system's keyboard input, in order: keybd_event(key, 0, flags, 0),
-// or with `scanCodes` the key's scan code and, for keys with the extended prefix,
-// KEYEVENTF_EXTENDEDKEY.
-void SendKeys(const TickKeys& keys, bool scanCodes = false);
-
-// The steering of one run: its options and, with --pulse, what each axis has accumulated.
+// The steering of one run: its tuning and what each axis keeps from tick to tick.
 //
 // With --pulse, beyond the dead zone a key is down on a share of the ticks, |tilt| / full
 // tilt, and from the full tilt on, on every tick. The down ticks are spread evenly by an
@@ -51,25 +44,22 @@ void SendKeys(const TickKeys& keys, bool scanCodes = false);
 // With --hysteresis H, a key that is down stays down until the tilt is back H counts inside the
 // dead zone's edge (with --pulse: the side stays the side), so that a tilt resting at the edge
 // with a count or two of noise does not press and release on alternate ticks.
+//
+// `releaseOtherSideFirst` is the platform's, not an option: a press on one side of an axis goes
+// after a release of the other side's key, so that a tilt straight across never holds both (the
+// native program; the Windows program sends the axis's one event, as it always has).
 class Steering {
  public:
-  explicit Steering(const SteeringOptions& options = {})
-      : options_(options),
-        untuned_(!options.Pulse && options.DeadZone == SteeringOptions::kDeadZone &&
-                 options.Keys == KeySet{} && !options.ReleaseOtherSideFirst &&
-                 options.Hysteresis == 0),
-        fullTilt_(options.FullTiltOrDefault()) {}
+  explicit Steering(const Tuning& tuning = {}, bool releaseOtherSideFirst = false)
+      : tuning_(tuning),
+        releaseOtherSideFirst_(releaseOtherSideFirst),
+        fullTilt_(tuning.FullTiltOrDefault()) {}
 
-  const SteeringOptions& Options() const { return options_; }
+  const Tuning& Tuned() const { return tuning_; }
 
-  TickKeys Decide(std::int32_t HorizontalTilt, std::int32_t VerticalTilt) {
-    return untuned_ ? DecideKeys(HorizontalTilt, VerticalTilt)
-                    : DecideTuned(HorizontalTilt, VerticalTilt);
-  }
+  TickKeys Decide(const Tilt& tilt);
 
  private:
-  TickKeys DecideTuned(std::int32_t HorizontalTilt, std::int32_t VerticalTilt);
-
   struct Axis {
     int Side = 0;  // the side of the last tick beyond the dead zone: 1, -1 or 0
     int Held = 0;  // the side whose key the last tick pressed, or 0
@@ -79,20 +69,14 @@ class Steering {
   // The side that the tilt holds, 1, -1 or 0: beyond the dead zone, or, for the side held
   // on the last tick, beyond the dead zone less the hysteresis.
   int SideOf(std::int32_t tilt, int heldSide) const;
-  void HoldAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
+  void HoldAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                 TickKeys& keys) const;
-  void PulseAxis(std::int32_t tilt, BYTE positiveKey, BYTE negativeKey, Axis& axis,
+  void PulseAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                  TickKeys& keys) const;
 
-  SteeringOptions options_;
-  bool untuned_;  // the arrows beyond ±20, as with no option
+  Tuning tuning_;
+  bool releaseOtherSideFirst_;
   std::int64_t fullTilt_;
   Axis horizontal_;
   Axis vertical_;
 };
-
-// The steering that the program's ticks use; the entry sets it from the command line.
-Steering& ProgramSteering();
-
-// The whole tick: read the sensor once, then steer from its values, whatever the read gave.
-void SteeringTick(Accelerometer& TiltSensor);

@@ -1,6 +1,5 @@
 // A tick runs twenty times a second for hours: it must not touch the heap.
 #include "sensor/Accelerometer.h"
-#include "steering/Steering.h"
 #include "tests/host_fixture.h"
 #include "tools/HeapProbe.h"
 
@@ -12,15 +11,16 @@ TEST_F(AllocationTest, UpdateAndWholeTicksAllocateNothing) {
   constexpr int kTicks = 1000;
   auto& driver = InstallShockMgr();
   Accelerometer sensor;
-  host::ReserveDeviceCalls(2 * kTicks);
+  WindowsTick tick;
+  host::ReserveDeviceCalls(2 * kTicks + 2);
   host::ReserveKeyboardInput(8 * kTicks);
 
   const long before = HeapAllocations();
-  for (int tick = 0; tick < kTicks; ++tick) {
-    driver.SetFailing(tick % 7 == 3);
-    driver.SetTilt((tick % 5) * 20 - 40, 40 - (tick % 3) * 40);
+  for (int n = 0; n < kTicks; ++n) {
+    driver.SetFailing(n % 7 == 3);
+    driver.SetTilt((n % 5) * 20 - 40, 40 - (n % 3) * 40);
     sensor.Update();
-    SteeringTick(sensor);
+    tick();
   }
   EXPECT_EQ(HeapAllocations() - before, 0);
   EXPECT_EQ(driver.Requests(), 2 * kTicks);

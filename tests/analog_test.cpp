@@ -7,22 +7,32 @@
 #include <string>
 #include <vector>
 
-#include "steering/Analog.h"
+#include "app/Options.h"
+#include "steering/Proportion.h"
 
 namespace {
 
-SteeringOptions Parse(const std::vector<std::string>& args) {
-  SteeringOptions options;
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options options;
   for (std::size_t at = 0; at < args.size(); ++at) {
-    EXPECT_TRUE(ApplySteeringOption(args, at, options)) << args[at];
+    std::string value;
+    const Option* option = FindOption(args, at, value);
+    EXPECT_NE(option, nullptr) << args[at];
+    if (option != nullptr) {
+      ApplyOption(*option, value, options);
+    }
   }
-  CheckSteeringOptions(options);
+  CheckOptions(options);
   return options;
+}
+
+Tuning Parse(const std::vector<std::string>& args) {
+  return ParseOptions(args).Tuned;
 }
 
 std::string Refused(const std::vector<std::string>& args) {
   try {
-    Parse(args);
+    ParseOptions(args);
   } catch (const UsageError& error) {
     return error.what();
   }
@@ -30,7 +40,7 @@ std::string Refused(const std::vector<std::string>& args) {
 }
 
 TEST(Stick, ZeroInTheDeadZoneThenInProportionToFullAtTheFullTilt) {
-  const SteeringOptions none;  // dead zone 20, full tilt 80: 60 counts from 0 to full
+  const Tuning none;  // dead zone 20, full tilt 80: 60 counts from 0 to full
   const struct {
     std::int32_t Horizontal, Vertical;
     StickPosition Stick;
@@ -48,14 +58,14 @@ TEST(Stick, ZeroInTheDeadZoneThenInProportionToFullAtTheFullTilt) {
        {32767, -32767}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(StickOf(c.Horizontal, c.Vertical, none), c.Stick)
+    EXPECT_EQ(StickOf({c.Horizontal, c.Vertical}, none), c.Stick)
         << c.Horizontal << ", " << c.Vertical;
   }
-  const SteeringOptions tuned = Parse({"--gamepad", "--dead-zone", "10", "--full-tilt", "30"});
-  EXPECT_EQ(StickOf(20, -30, tuned), (StickPosition{-16383, 32767}));
-  EXPECT_EQ(StickOf(10, -11, tuned), (StickPosition{0, 1638}));
-  const SteeringOptions noZone = Parse({"--gamepad", "--dead-zone", "0"});
-  EXPECT_EQ(StickOf(1, 0, noZone), (StickPosition{-32767, 0}))
+  const Tuning tuned = Parse({"--gamepad", "--dead-zone", "10", "--full-tilt", "30"});
+  EXPECT_EQ(StickOf({20, -30}, tuned), (StickPosition{-16383, 32767}));
+  EXPECT_EQ(StickOf({10, -11}, tuned), (StickPosition{0, 1638}));
+  const Tuning noZone = Parse({"--gamepad", "--dead-zone", "0"});
+  EXPECT_EQ(StickOf({1, 0}, noZone), (StickPosition{-32767, 0}))
       << "no dead zone and no full tilt: any tilt is full";
 }
 
@@ -64,7 +74,7 @@ std::vector<PointerMotion::Move> Moves(PointerMotion& motion, std::int32_t horiz
                                        std::int32_t vertical, int ticks) {
   std::vector<PointerMotion::Move> moves;
   for (int tick = 0; tick < ticks; ++tick) {
-    moves.push_back(motion.Next(horizontal, vertical));
+    moves.push_back(motion.Next({horizontal, vertical}));
   }
   return moves;
 }
@@ -117,12 +127,12 @@ TEST(Pointer, FractionsOfAPixelAreKeptSoASmallTiltStillMovesSlowly) {
 }
 
 TEST(AnalogOptions, EachReplacesTheKeysAndTheirOwnOptionsNeedThem) {
-  const SteeringOptions mouse = Parse({"--mouse", "--mouse-speed", "100", "--full-tilt", "60"});
+  const Options mouse = ParseOptions({"--mouse", "--mouse-speed", "100", "--full-tilt", "60"});
   EXPECT_TRUE(mouse.Mouse);
-  EXPECT_EQ(mouse.PointerSpeed(), 100);
-  EXPECT_EQ(mouse.FullTiltOrDefault(), 60);
+  EXPECT_EQ(mouse.Tuned.PointerSpeed(), 100);
+  EXPECT_EQ(mouse.Tuned.FullTiltOrDefault(), 60);
   EXPECT_EQ(Parse({"--mouse"}).PointerSpeed(), 48);
-  EXPECT_TRUE(Parse({"--gamepad", "--dead-zone", "30", "--hysteresis", "3"}).Gamepad);
+  EXPECT_TRUE(ParseOptions({"--gamepad", "--dead-zone", "30", "--hysteresis", "3"}).Gamepad);
 
   const struct {
     std::vector<std::string> Args;

@@ -96,7 +96,6 @@ TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
 
   headless::Reset();
   host::ClearKeyboardInput();
-  ProgramSteering() = Steering{};
   driver.SetTilt(0, 25);
   QuitAt(120);
   EXPECT_EQ(RunProgram("--dead-zone 30"), 0);
@@ -112,8 +111,8 @@ TEST_F(CommandLineProgramTest, LevelAsksTheRunningProgramAndEndsAtOnce) {
   appData.Write("--frobnicate\n");  // not read: the program that runs has its settings
   headless::SetAnotherProgramRunning(true);
   EXPECT_EQ(RunProgram("--level"), 0);
-  EXPECT_EQ(headless::LevelRequestsSent(), 1);
-  EXPECT_EQ(headless::LevelRequestFormClass(), "TMainForm");
+  EXPECT_EQ(headless::RequestsSent(), 1);
+  EXPECT_EQ(headless::RequestFormClass(), "TMainForm");
   EXPECT_TRUE(headless::ErrorBoxes().empty());
   EXPECT_TRUE(host::DeviceCalls().empty()) << "no device opened";
   EXPECT_TRUE(headless::Windows().empty()) << "no window";
@@ -124,7 +123,7 @@ TEST_F(CommandLineProgramTest, LevelAsksTheRunningProgramAndEndsAtOnce) {
   EXPECT_EQ(headless::ErrorBoxes()[0].Text,
             "tiltkeys is not running, so there is nothing to level.");
   EXPECT_FALSE(headless::ErrorBoxes()[0].Information);
-  EXPECT_EQ(headless::LevelRequestsSent(), 0);
+  EXPECT_EQ(headless::RequestsSent(), 0);
   EXPECT_TRUE(headless::Windows().empty());
   EXPECT_TRUE(host::DeviceCalls().empty());
 }
@@ -141,7 +140,6 @@ TEST_F(CommandLineProgramTest, TheSettingsFileTunesTheTicksAndTheCommandLineWins
 
   headless::Reset();
   host::ClearKeyboardInput();
-  ProgramSteering() = Steering{};
   QuitAt(70);
   EXPECT_EQ(RunProgram("--keys arrows"), 0);
   EXPECT_EQ(host::KeyboardInput(),

@@ -1,9 +1,9 @@
 // The form description notation: what it reads, and how it rejects what it cannot.
-#include "platform/vcl/FormReader.h"
+#include "ui/vcl/FormReader.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/vcl/SysUtils.h"
+#include "ui/vcl/SysUtils.h"
 
 namespace {
 

@@ -1,15 +1,17 @@
 // A clean host for each test: no devices, no system accelerometers, no recorded calls, an
 // empty key stream; and, where a test asks for one, the simulated accelerometer registered as
-// "ShockMgr".
+// "ShockMgr". WindowsTick is the Windows program's tick as its wiring builds it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
-#include "platform/host/devices.h"
-#include "platform/host/keyboard.h"
-#include "platform/host/sensor_api.h"
+#include "app/Wiring.h"
+#include "platform/host/Devices.h"
+#include "platform/host/Keyboard.h"
+#include "platform/host/SensorApi.h"
 #include "tools/SimulatedShockMgr.h"
 
 class HostTest : public ::testing::Test {
@@ -32,6 +34,24 @@ class HostTest : public ::testing::Test {
     host::RegisterDevice("ShockMgr", driver);
     return *driver;
   }
+};
+
+// The Windows program's sensor and output, opened as its window opens them and closed as its
+// close does; each call is one tick.
+class WindowsTick {
+ public:
+  explicit WindowsTick(const Options& options = {}) : program_(WireWindowsProgram(options)) {
+    program_->Start(std::chrono::milliseconds(50));
+  }
+  ~WindowsTick() { program_->Stop(); }
+  WindowsTick(const WindowsTick&) = delete;
+  WindowsTick& operator=(const WindowsTick&) = delete;
+
+  void operator()() { program_->Tick(); }
+  void Level() { program_->Level(); }
+
+ private:
+  std::unique_ptr<Program> program_;
 };
 
 inline host::KeyEvent KeyDown(BYTE key) {

@@ -2,6 +2,7 @@
 // order of start-up, every way of closing, and failures at start-up and in handlers.
 #include <algorithm>
 
+#include "sensor/NotebookTilt.h"
 #include "tests/program_fixture.h"
 #include "tools/HeapProbe.h"
 
@@ -40,7 +41,7 @@ const Window* WindowOf(const TComponent* component) {
 using MainWindowTest = ProgramTest;
 
 TEST_F(MainWindowTest, DescriptionSetsEveryValue) {
-  Application->CreateForm(MainForm);
+  Application->CreateForm(MainForm, *program);
   ASSERT_NE(MainForm, nullptr);
   EXPECT_EQ(Application->MainForm(), MainForm);
   EXPECT_EQ(MainForm->Name, "MainForm");
@@ -100,7 +101,7 @@ TEST_F(MainWindowTest, DescriptionSetsEveryValue) {
 }
 
 TEST_F(MainWindowTest, NativeWindowsFollowTheDescriptionAndStayHiddenUntilRun) {
-  Application->CreateForm(MainForm);
+  Application->CreateForm(MainForm, *program);
   const Window* form = WindowOf(MainForm);
   const Window* label = WindowOf(MainForm->Label1);
   const Window* button = WindowOf(MainForm->QuitButton);
@@ -128,7 +129,7 @@ TEST_F(MainWindowTest, NativeWindowsFollowTheDescriptionAndStayHiddenUntilRun) {
 
 TEST_F(MainWindowTest, TicksStartWithTheLoopAndFindTheSensorInPlace) {
   auto& driver = InstallShockMgr<ObservedShockMgr>();
-  Application->CreateForm(MainForm);
+  Application->CreateForm(MainForm, *program);
   EXPECT_EQ(host::DeviceCallsOf<host::CreateFileCall>().size(), 1u);
   EXPECT_TRUE(host::DeviceCallsOf<host::DeviceIoControlCall>().empty()) << "no tick before Run";
 
@@ -212,7 +213,7 @@ TEST_F(MainWindowTest, QuitWhileTiltedLeavesTheKeyDown) {
 TEST_F(MainWindowTest, ALevelRequestMakesThePresentPositionLevelForTheTicksAfterIt) {
   auto& driver = InstallShockMgr();
   driver.SetTilt(0, 30);  // Left held
-  headless::Schedule(60, {Input::LevelRequest});
+  headless::Schedule(60, {Input::Request});
   headless::ScheduleProbe(130, [&driver] { driver.SetTilt(0, 0); });
   QuitAt(160);
   EXPECT_EQ(RunProgram(), 0);
@@ -229,13 +230,13 @@ TEST_F(MainWindowTest, ALevelRequestMakesThePresentPositionLevelForTheTicksAfter
 TEST_F(MainWindowTest, ALevelRequestAfterTheCloseIsNotTaken) {
   InstallShockMgr().SetTilt(0, 30);
   headless::Schedule(60, {Input::PostedClose});
-  headless::Schedule(60, {Input::LevelRequest});  // posted behind the close
+  headless::Schedule(60, {Input::Request});  // posted behind the close
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(headless::ErrorBoxes().empty()) << "the accelerometer went with the close";
 }
 
 TEST_F(MainWindowTest, AnotherStartFindsTheWindowByItsClassAndCaption) {
-  Application->CreateForm(MainForm);
+  Application->CreateForm(MainForm, *program);
   EXPECT_EQ(MainForm->ClassName, kMainFormClass);
   EXPECT_EQ(MainForm->Caption, kMainFormCaption);
 }
@@ -311,7 +312,7 @@ TEST_F(MainWindowTest, ExceptionFromConstructionIsShownAndNoWindowAppears) {
 
 TEST_F(MainWindowTest, OtherExceptionFromConstructionShowsAnEmptyBox) {
   InstallShockMgr();
-  FailNextAllocationOfSize(sizeof(Accelerometer));
+  FailNextAllocationOfSize(sizeof(NotebookTilt));
   EXPECT_EQ(RunProgram(), 0);
   ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
   EXPECT_EQ(headless::ErrorBoxes()[0].Text, "");

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/Headless.h"
-#include "steering/Outputs.h"
-#include "steering/Steering.h"
 #include "tests/host_fixture.h"
 #include "tests/settings_folder.h"
 #include "ui/MainForm.h"
+#include "ui/headless/Headless.h"
 
 // Notes the virtual time of each request and whether the window was on screen.
 class ObservedShockMgr : public SimulatedShockMgr {
@@ -35,8 +33,6 @@ class ProgramTest : public HostTest {
     HostTest::SetUp();
     headless::Reset();
     MainForm = nullptr;
-    ProgramSteering() = Steering{};
-    ProgramAnalogOutput().reset();
   }
   void TearDown() override {
     // A window that a test built but never closed still holds its accelerometer.
@@ -45,8 +41,6 @@ class ProgramTest : public HostTest {
     }
     headless::Reset();
     MainForm = nullptr;
-    ProgramSteering() = Steering{};
-    ProgramAnalogOutput().reset();
     HostTest::TearDown();
   }
 
@@ -60,4 +54,6 @@ class ProgramTest : public HostTest {
 
   // The user's application data, empty unless a test writes settings there.
   SettingsFolder appData;
+  // The Windows program with no option, for tests that build its window themselves.
+  std::unique_ptr<Program> program = WireWindowsProgram({});
 };

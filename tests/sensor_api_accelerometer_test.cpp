@@ -5,9 +5,10 @@
 #include <limits>
 #include <numbers>
 
-#include "sensor/Accelerometer.h"
+#include "output/Keys.h"
+#include "output/win32/KeybdEvent.h"
+#include "sensor/NotebookTilt.h"
 #include "sensor/SensorApiAccelerometer.h"
-#include "steering/Steering.h"
 #include "tests/host_fixture.h"
 
 namespace {
@@ -32,6 +33,18 @@ Acceleration FarEdgeDown(double degrees) {
   return {0, std::sin(a), -std::cos(a)};
 }
 
+constexpr std::chrono::milliseconds kPeriod{50};
+constexpr int kTicksPerRecheck = SensorApiAccelerometer::kRecheck / kPeriod;  // a second
+
+// The Windows program's sensor and keys, as it ticks them, with the tilt in sight.
+struct Steered {
+  NotebookTilt Source{kPeriod};
+  KeyOutput Keys{Steering{}, std::make_unique<KeybdEventSink>()};
+  Tilt Now;
+
+  void Level() { Source.Level(); }
+};
+
 class SensorApiAccelerometerTest : public HostTest {
  protected:
   std::shared_ptr<SimulatedSensor> AddSensor(SensorState state = SensorState::Ready,
@@ -52,9 +65,10 @@ class SensorApiAccelerometerTest : public HostTest {
     sensors_.clear();
   }
 
-  static std::vector<host::KeyEvent> Tick(Accelerometer& sensor) {
+  static std::vector<host::KeyEvent> Tick(Steered& sensor) {
     host::ClearKeyboardInput();
-    SteeringTick(sensor);
+    sensor.Source.Read(sensor.Now);
+    sensor.Keys.Steer(sensor.Now);
     return host::KeyboardInput();
   }
 
@@ -77,7 +91,7 @@ TEST_F(SensorApiAccelerometerTest, WithTheDeviceTheSensorApiIsNeverTouched) {
   InstallShockMgr().SetTilt(30, 30);
   AddSensor(SensorState::Ready, RightEdgeDown(20));
   {
-    Accelerometer sensor;
+    Steered sensor;
     EXPECT_EQ(Tick(sensor), (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_UP)}));
   }
   EXPECT_TRUE(host::SensorApiCalls().empty());
@@ -99,14 +113,14 @@ TEST_F(SensorApiAccelerometerTest, WithoutAnyUsableSensorItIsTheAbsentDeviceExac
       AddSensor(state);
     }
     {
-      Accelerometer sensor;
+      Steered sensor;
       EXPECT_EQ(CallsOf(SensorApiCall::Close), 1) << "COM is ended again at open";
-      for (int tick = 0; tick < 3 * SensorApiAccelerometer::kTicksPerRecheck; ++tick) {
+      for (int tick = 0; tick < 3 * kTicksPerRecheck; ++tick) {
         ASSERT_EQ(Tick(sensor), kLevel);
       }
     }
     EXPECT_EQ(host::DeviceCallsOf<host::DeviceIoControlCall>().size(),
-              3u * SensorApiAccelerometer::kTicksPerRecheck)
+              3u * kTicksPerRecheck)
         << "one failing request a tick, as without any sensor";
     EXPECT_TRUE(host::DeviceCallsOf<host::CloseHandleCall>().empty());
     EXPECT_EQ(CallsOf(SensorApiCall::State), static_cast<int>(c.States.size()))
@@ -124,7 +138,7 @@ TEST_F(SensorApiAccelerometerTest, TheFirstReadySensorSteersWithOneReportATick) 
   AddSensor(SensorState::Ready);
   AddSensor(SensorState::Ready);
   {
-    Accelerometer sensor;
+    Steered sensor;
     Tick(sensor);
     Tick(sensor);
   }
@@ -153,7 +167,7 @@ TEST_F(SensorApiAccelerometerTest, EachPoseHoldsItsKey) {
       {"within 5 degrees", RightEdgeDown(4.9), kLevel},
   };
   auto sensor = AddSensor();
-  Accelerometer accelerometer;
+  Steered accelerometer;
   ASSERT_EQ(Tick(accelerometer), kLevel);  // the rest point: flat
   for (const auto& pose : poses) {
     sensor->Report = pose.Report;
@@ -164,7 +178,7 @@ TEST_F(SensorApiAccelerometerTest, EachPoseHoldsItsKey) {
 TEST_F(SensorApiAccelerometerTest, TheFirstGoodReportIsTheRestPoint) {
   auto sensor = AddSensor(SensorState::Ready, FarEdgeDown(30));
   sensor->DataFails = true;
-  Accelerometer accelerometer;
+  Steered accelerometer;
   EXPECT_EQ(Tick(accelerometer), kLevel);
   sensor->DataFails = false;
   EXPECT_EQ(Tick(accelerometer), kLevel) << "held at 30 degrees from the start: level";
@@ -178,7 +192,7 @@ TEST_F(SensorApiAccelerometerTest, TheFirstGoodReportIsTheRestPoint) {
 
 TEST_F(SensorApiAccelerometerTest, LevelMakesTheNextGoodReportTheRestPoint) {
   auto sensor = AddSensor(SensorState::Ready, kFlat);
-  Accelerometer accelerometer;
+  Steered accelerometer;
   Tick(accelerometer);
   sensor->Report = FarEdgeDown(30);
   EXPECT_EQ(Tick(accelerometer),
@@ -220,19 +234,19 @@ TEST_F(SensorApiAccelerometerTest, AFailedReportHoldsTheLastTilt) {
     SCOPED_TRACE(failure.Failure);
     Reset();
     auto sensor = AddSensor();
-    Accelerometer accelerometer;
+    Steered accelerometer;
     Tick(accelerometer);  // rest: flat
     sensor->Report = RightEdgeDown(10);
     const std::vector<host::KeyEvent> held = Tick(accelerometer);
     ASSERT_EQ(held, (std::vector<host::KeyEvent>{KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}));
-    const std::int32_t horizontal = accelerometer.HorizontalTilt;
-    const std::int32_t vertical = accelerometer.VerticalTilt;
+    const std::int32_t horizontal = accelerometer.Now.Horizontal;
+    const std::int32_t vertical = accelerometer.Now.Vertical;
     sensor->DataFails = failure.DataFails;
     sensor->Report = failure.Report;
     EXPECT_EQ(Tick(accelerometer), held);
     EXPECT_EQ(Tick(accelerometer), held);
-    EXPECT_EQ(accelerometer.HorizontalTilt, horizontal);
-    EXPECT_EQ(accelerometer.VerticalTilt, vertical);
+    EXPECT_EQ(accelerometer.Now.Horizontal, horizontal);
+    EXPECT_EQ(accelerometer.Now.Vertical, vertical);
   }
 }
 
@@ -241,9 +255,9 @@ TEST_F(SensorApiAccelerometerTest, ASensorNotReadyYetIsAskedAgainOnceASecondUnti
     SCOPED_TRACE(static_cast<int>(waiting));
     Reset();
     auto sensor = AddSensor(waiting, FarEdgeDown(10));
-    Accelerometer accelerometer;
+    Steered accelerometer;
     const int seconds = 3;
-    for (int tick = 0; tick < seconds * SensorApiAccelerometer::kTicksPerRecheck; ++tick) {
+    for (int tick = 0; tick < seconds * kTicksPerRecheck; ++tick) {
       ASSERT_EQ(Tick(accelerometer), kLevel);
     }
     EXPECT_EQ(CallsOf(SensorApiCall::State), 1 + seconds) << "at open, then once a second";
@@ -252,11 +266,11 @@ TEST_F(SensorApiAccelerometerTest, ASensorNotReadyYetIsAskedAgainOnceASecondUnti
 
     sensor->State = SensorState::Ready;
     int ticks = 0;
-    while (CallsOf(SensorApiCall::Read) == 0 && ticks < SensorApiAccelerometer::kTicksPerRecheck) {
+    while (CallsOf(SensorApiCall::Read) == 0 && ticks < kTicksPerRecheck) {
       Tick(accelerometer);
       ++ticks;
     }
-    EXPECT_EQ(ticks, SensorApiAccelerometer::kTicksPerRecheck) << "found at the next look";
+    EXPECT_EQ(ticks, kTicksPerRecheck) << "found at the next look";
     EXPECT_EQ(CallsOf(SensorApiCall::Read), 1);
     sensor->Report = kFlat;  // the first report, far edge down, was the rest point
     EXPECT_EQ(Tick(accelerometer),

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
+#include "app/Settings.h"
+#include "app/SettingsFile.h"
 #include "tests/settings_folder.h"
 
 namespace {
@@ -76,19 +77,15 @@ TEST(Settings, ABadLineIsNamedByFileAndNumber) {
 
 class StartTest : public ::testing::Test {
  protected:
+  // As the native program takes them, with its own options (--sensor) and actions
+  // (--list-sensors).
   Start Take(const std::vector<std::string>& args) {
     steering = {};
     sensor.clear();
-    constexpr std::string_view kActions[] = {"--help", "--level", "--list-sensors"};
-    return TakeStart(args, kActions, steering,
-                     [this](const std::vector<std::string>& all, std::size_t& at) {
-                       std::string value;
-                       if (TakeOptionValue(all, at, "--sensor", "a sensor", value)) {
-                         sensor = value;
-                         return true;
-                       }
-                       return false;
-                     });
+    Start start = TakeStart(args, ProgramKind::Linux, settingsfile::DefaultPath());
+    steering = start.Chosen.Tuned;
+    sensor = start.Chosen.Sensor;
+    return start;
   }
 
   std::string Refused(const std::vector<std::string>& args) {
@@ -101,7 +98,7 @@ class StartTest : public ::testing::Test {
   }
 
   SettingsFolder appData;
-  SteeringOptions steering;
+  Tuning steering;
   std::string sensor;
 };
 
@@ -111,12 +108,12 @@ TEST_F(StartTest, TheFileIsReadFirstAndTheCommandLineWinsForEachOptionItGives) {
   EXPECT_TRUE(start.SettingsRead);
   EXPECT_EQ(start.SettingsFile, file);
   EXPECT_EQ(start.SettingsNote(), "Settings: " + file + " (read).");
-  EXPECT_EQ(steering.Keys, (KeySet{'A', 'D', 'W', 'S'}));
+  EXPECT_EQ(steering.Keys, (KeySet{Key::A, Key::D, Key::W, Key::S}));
   EXPECT_EQ(steering.DeadZone, 30);
   EXPECT_EQ(sensor, "iio") << "the program's own options come from the file too";
 
   Take({"--dead-zone", "40", "--sensor=hdaps"});
-  EXPECT_EQ(steering.Keys, (KeySet{'A', 'D', 'W', 'S'})) << "not given: the file's";
+  EXPECT_EQ(steering.Keys, (KeySet{Key::A, Key::D, Key::W, Key::S})) << "not given: the file's";
   EXPECT_EQ(steering.DeadZone, 40);
   EXPECT_EQ(sensor, "hdaps");
   EXPECT_EQ(Take({}).Action, "");

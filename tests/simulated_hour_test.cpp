@@ -2,6 +2,7 @@
 // through good, failing, short and extreme replies; then Quit.
 #include <vector>
 
+#include "output/win32/KeybdEvent.h"
 #include "steering/Steering.h"
 #include "tests/program_fixture.h"
 
@@ -66,8 +67,9 @@ TEST_F(SimulatedHour, EveryTickSteersFromTheLastGoodRead) {
   long mismatches = 0;
   for (long tick = 0; tick < kTicks && mismatches < 5; ++tick) {
     const CyclingShockMgr::Tilt held = driver->Held[tick];
-    for (const ArrowKeyEvent& event : DecideKeys(held.Horizontal, held.Vertical)) {
-      const host::KeyEvent expected{event.VirtualKey, 0, event.KeyUp ? KEYEVENTF_KEYUP : 0u, 0};
+    for (const KeyEvent& event : DecideKeys({held.Horizontal, held.Vertical})) {
+      const host::KeyEvent expected{VirtualKeyOf(event.Which).Code, 0,
+                                    event.Up ? KEYEVENTF_KEYUP : 0u, 0};
       if (at >= stream.size() || !(stream[at] == expected)) {
         ADD_FAILURE() << "tick " << tick << ", event " << at;
         ++mismatches;

@@ -4,41 +4,41 @@
 
 #include <vector>
 
-#include "sensor/Accelerometer.h"
+#include "output/win32/KeybdEvent.h"
 #include "tests/host_fixture.h"
 
 namespace {
 
-constexpr ArrowKeyEvent Down(BYTE key) {
+constexpr KeyEvent Down(Key key) {
   return {key, false};
 }
-constexpr ArrowKeyEvent Up(BYTE key) {
+constexpr KeyEvent Up(Key key) {
   return {key, true};
 }
 
-std::vector<ArrowKeyEvent> Decide(std::int32_t horizontal, std::int32_t vertical) {
-  const TickKeys keys = DecideKeys(horizontal, vertical);
+std::vector<KeyEvent> Decide(std::int32_t horizontal, std::int32_t vertical) {
+  const TickKeys keys = DecideKeys({horizontal, vertical});
   return {keys.begin(), keys.end()};
 }
 
 struct DecisionRow {
   std::int32_t Horizontal;
   std::int32_t Vertical;
-  std::vector<ArrowKeyEvent> Events;
+  std::vector<KeyEvent> Events;
 };
 
 TEST(DecideKeys, WholeDecisionTable) {
   const DecisionRow rows[] = {
-      {30, 30, {Down(VK_LEFT), Down(VK_UP)}},
-      {30, 0, {Down(VK_LEFT), Up(VK_UP), Up(VK_DOWN)}},
-      {30, -30, {Down(VK_LEFT), Down(VK_DOWN)}},
-      {0, 30, {Up(VK_LEFT), Up(VK_RIGHT), Down(VK_UP)}},
-      {0, 0, {Up(VK_LEFT), Up(VK_RIGHT), Up(VK_UP), Up(VK_DOWN)}},
-      {0, -30, {Up(VK_LEFT), Up(VK_RIGHT), Down(VK_DOWN)}},
-      {-30, 30, {Down(VK_RIGHT), Down(VK_UP)}},
-      {-30, 0, {Down(VK_RIGHT), Up(VK_UP), Up(VK_DOWN)}},
-      {-30, -30, {Down(VK_RIGHT), Down(VK_DOWN)}},
-      {21, -21, {Down(VK_LEFT), Down(VK_DOWN)}},
+      {30, 30, {Down(Key::Left), Down(Key::Up)}},
+      {30, 0, {Down(Key::Left), Up(Key::Up), Up(Key::Down)}},
+      {30, -30, {Down(Key::Left), Down(Key::Down)}},
+      {0, 30, {Up(Key::Left), Up(Key::Right), Down(Key::Up)}},
+      {0, 0, {Up(Key::Left), Up(Key::Right), Up(Key::Up), Up(Key::Down)}},
+      {0, -30, {Up(Key::Left), Up(Key::Right), Down(Key::Down)}},
+      {-30, 30, {Down(Key::Right), Down(Key::Up)}},
+      {-30, 0, {Down(Key::Right), Up(Key::Up), Up(Key::Down)}},
+      {-30, -30, {Down(Key::Right), Down(Key::Down)}},
+      {21, -21, {Down(Key::Left), Down(Key::Down)}},
   };
   for (const DecisionRow& row : rows) {
     EXPECT_EQ(Decide(row.Horizontal, row.Vertical), row.Events)
@@ -48,30 +48,30 @@ TEST(DecideKeys, WholeDecisionTable) {
 
 struct AxisEdge {
   std::int32_t Value;
-  std::vector<ArrowKeyEvent> Horizontal;
-  std::vector<ArrowKeyEvent> Vertical;
+  std::vector<KeyEvent> Horizontal;
+  std::vector<KeyEvent> Vertical;
 };
 
 // The dead zone's edges and the extremes a reading can give, each axis on its own with the
 // other axis level.
 TEST(DecideKeys, DeadZoneEdgesAndExtremes) {
-  const std::vector<ArrowKeyEvent> levelH = {Up(VK_LEFT), Up(VK_RIGHT)};
-  const std::vector<ArrowKeyEvent> levelV = {Up(VK_UP), Up(VK_DOWN)};
+  const std::vector<KeyEvent> levelH = {Up(Key::Left), Up(Key::Right)};
+  const std::vector<KeyEvent> levelV = {Up(Key::Up), Up(Key::Down)};
   const AxisEdge edges[] = {
-      {32767 - 640, {Down(VK_LEFT)}, {Down(VK_UP)}},
-      {21, {Down(VK_LEFT)}, {Down(VK_UP)}},
+      {32767 - 640, {Down(Key::Left)}, {Down(Key::Up)}},
+      {21, {Down(Key::Left)}, {Down(Key::Up)}},
       {20, levelH, levelV},
       {0, levelH, levelV},
       {-20, levelH, levelV},
-      {-21, {Down(VK_RIGHT)}, {Down(VK_DOWN)}},
-      {-32768 - 640, {Down(VK_RIGHT)}, {Down(VK_DOWN)}},
+      {-21, {Down(Key::Right)}, {Down(Key::Down)}},
+      {-32768 - 640, {Down(Key::Right)}, {Down(Key::Down)}},
   };
   for (const AxisEdge& edge : edges) {
-    std::vector<ArrowKeyEvent> horizontalOnly = edge.Horizontal;
+    std::vector<KeyEvent> horizontalOnly = edge.Horizontal;
     horizontalOnly.insert(horizontalOnly.end(), levelV.begin(), levelV.end());
     EXPECT_EQ(Decide(edge.Value, 0), horizontalOnly) << "horizontal " << edge.Value;
 
-    std::vector<ArrowKeyEvent> verticalOnly = levelH;
+    std::vector<KeyEvent> verticalOnly = levelH;
     verticalOnly.insert(verticalOnly.end(), edge.Vertical.begin(), edge.Vertical.end());
     EXPECT_EQ(Decide(0, edge.Value), verticalOnly) << "vertical " << edge.Value;
   }
@@ -80,7 +80,10 @@ TEST(DecideKeys, DeadZoneEdgesAndExtremes) {
 using SteeringTickTest = HostTest;
 
 TEST_F(SteeringTickTest, SendsEachEventAsOneKeyboardCall) {
-  SendKeys(DecideKeys(30, 0));
+  KeybdEventSink sink;
+  for (const KeyEvent& event : DecideKeys({30, 0})) {
+    sink.Send(event);
+  }
   EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{
                                        {VK_LEFT, 0, 0, 0},
                                        {VK_UP, 0, KEYEVENTF_KEYUP, 0},
@@ -90,20 +93,20 @@ TEST_F(SteeringTickTest, SendsEachEventAsOneKeyboardCall) {
 
 TEST_F(SteeringTickTest, ReadsOnceThenSteersFromTheFreshValues) {
   auto& driver = InstallShockMgr();
-  Accelerometer sensor;
+  WindowsTick tick;
   driver.SetTilt(-25, 40);
-  SteeringTick(sensor);
+  tick();
   EXPECT_EQ(driver.Requests(), 1);
   EXPECT_EQ(host::KeyboardInput(),
             (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_DOWN)}));
 }
 
 // Horizontal events only, for sequences where the vertical axis stays level.
-std::vector<host::KeyEvent> TickHorizontally(Accelerometer& sensor, SimulatedShockMgr& driver,
+std::vector<host::KeyEvent> TickHorizontally(WindowsTick& tick, SimulatedShockMgr& driver,
                                              std::int32_t horizontal) {
   host::ClearKeyboardInput();
   driver.SetTilt(0, horizontal);
-  SteeringTick(sensor);
+  tick();
   std::vector<host::KeyEvent> events = host::KeyboardInput();
   EXPECT_EQ(
       events.size() >= 2 ? std::vector<host::KeyEvent>(events.end() - 2, events.end()) : events,
@@ -114,30 +117,30 @@ std::vector<host::KeyEvent> TickHorizontally(Accelerometer& sensor, SimulatedSho
 
 TEST_F(SteeringTickTest, KeepsNoStateBetweenTicks) {
   auto& driver = InstallShockMgr();
-  Accelerometer sensor;
+  WindowsTick tick;
   using Events = std::vector<host::KeyEvent>;
-  EXPECT_EQ(TickHorizontally(sensor, driver, 30), Events{KeyDown(VK_LEFT)});
-  EXPECT_EQ(TickHorizontally(sensor, driver, 30), Events{KeyDown(VK_LEFT)})
+  EXPECT_EQ(TickHorizontally(tick, driver, 30), Events{KeyDown(VK_LEFT)});
+  EXPECT_EQ(TickHorizontally(tick, driver, 30), Events{KeyDown(VK_LEFT)})
       << "a held tilt repeats its key-down, with no key-up between";
-  EXPECT_EQ(TickHorizontally(sensor, driver, -30), Events{KeyDown(VK_RIGHT)})
+  EXPECT_EQ(TickHorizontally(tick, driver, -30), Events{KeyDown(VK_RIGHT)})
       << "crossing straight over releases nothing";
-  EXPECT_EQ(TickHorizontally(sensor, driver, 0), (Events{KeyUp(VK_LEFT), KeyUp(VK_RIGHT)}));
-  EXPECT_EQ(TickHorizontally(sensor, driver, 0), (Events{KeyUp(VK_LEFT), KeyUp(VK_RIGHT)}))
+  EXPECT_EQ(TickHorizontally(tick, driver, 0), (Events{KeyUp(VK_LEFT), KeyUp(VK_RIGHT)}));
+  EXPECT_EQ(TickHorizontally(tick, driver, 0), (Events{KeyUp(VK_LEFT), KeyUp(VK_RIGHT)}))
       << "level releases both keys every tick, down or not";
 }
 
 TEST_F(SteeringTickTest, FailedReadRepeatsTheLastGoodTilt) {
   auto& driver = InstallShockMgr();
-  Accelerometer sensor;
-  TickHorizontally(sensor, driver, 30);
+  WindowsTick tick;
+  TickHorizontally(tick, driver, 30);
   driver.SetFailing(true);
-  EXPECT_EQ(TickHorizontally(sensor, driver, 0), std::vector<host::KeyEvent>{KeyDown(VK_LEFT)});
+  EXPECT_EQ(TickHorizontally(tick, driver, 0), std::vector<host::KeyEvent>{KeyDown(VK_LEFT)});
 }
 
 TEST_F(SteeringTickTest, WithoutADeviceEveryTickReleasesAllFourKeys) {
-  Accelerometer sensor;
-  for (int tick = 0; tick < 2; ++tick) {
-    SteeringTick(sensor);
+  WindowsTick tick;
+  for (int n = 0; n < 2; ++n) {
+    tick();
   }
   const std::vector<host::KeyEvent> release = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),
                                                KeyUp(VK_DOWN)};

@@ -1,61 +1,89 @@
 // Tuning for a game: the options as parsed, the decision with other keys and dead zones,
 // proportional steering with --pulse, and scan codes on the key events.
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "steering/KeyNames.h"
+#include "app/Options.h"
+#include "output/win32/KeybdEvent.h"
 #include "steering/Steering.h"
 #include "tests/host_fixture.h"
 
 namespace {
 
-SteeringOptions Parse(std::vector<std::string> args) {
+// The options as either program parses them, checked together.
+Options Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "tiltkeys");
-  SteeringOptions options;
+  Options options;
   for (std::size_t at = 1; at < args.size(); ++at) {
-    if (!ApplySteeringOption(args, at, options)) {
+    std::string value;
+    const Option* option = FindOption(args, at, value);
+    if (option == nullptr || option->Is != Option::Kind::Setting) {
       throw UsageError("not a steering option: " + args[at]);
     }
+    ApplyOption(*option, value, options);
   }
-  CheckSteeringOptions(options);
+  CheckOptions(options);
   return options;
 }
 
-TEST(SteeringOptions, ParseEveryOptionAndItsSpellings) {
-  const SteeringOptions none = Parse({});
-  EXPECT_EQ(none.Keys.Left, VK_LEFT);
-  EXPECT_EQ(none.Keys.Down, VK_DOWN);
-  EXPECT_EQ(none.DeadZone, 20);
-  EXPECT_FALSE(none.Pulse);
-  EXPECT_FALSE(none.ScanCodes);
-  EXPECT_EQ(none.FullTiltOrDefault(), 80);
-
-  EXPECT_EQ(none.Hysteresis, 0);
-  EXPECT_EQ(Parse({"--hysteresis", "5"}).Hysteresis, 5);
-  EXPECT_EQ(Parse({"--dead-zone=8", "--hysteresis=8"}).Hysteresis, 8);
-
-  const SteeringOptions wasd = Parse({"--keys", "wasd"});
-  EXPECT_EQ((std::vector<int>{wasd.Keys.Left, wasd.Keys.Right, wasd.Keys.Up, wasd.Keys.Down}),
-            (std::vector<int>{'A', 'D', 'W', 'S'}));
-  const SteeringOptions named = Parse({"--keys=KP4,kp6,Kp8,kp2"});
-  EXPECT_EQ((std::vector<int>{named.Keys.Left, named.Keys.Right, named.Keys.Up, named.Keys.Down}),
-            (std::vector<int>{0x64, 0x66, 0x68, 0x62}));
-  const SteeringOptions mixed = Parse({"--keys", "left,right,space,0"});
-  EXPECT_EQ(mixed.Keys.Up, 0x20);
-  EXPECT_EQ(mixed.Keys.Down, '0');
-  EXPECT_EQ(Parse({"--keys", "arrows"}).Keys.Up, VK_UP);
-
-  const SteeringOptions tuned = Parse({"--dead-zone=40", "--pulse", "--scan-codes"});
-  EXPECT_EQ(tuned.DeadZone, 40);
-  EXPECT_TRUE(tuned.Pulse);
-  EXPECT_TRUE(tuned.ScanCodes);
-  EXPECT_EQ(tuned.FullTiltOrDefault(), 160) << "4 times the dead zone";
-  EXPECT_EQ(Parse({"--pulse", "--full-tilt", "100"}).FullTiltOrDefault(), 100);
-  EXPECT_EQ(Parse({"--dead-zone", "0"}).DeadZone, 0);
+// What Windows calls a key, and the key it calls so.
+int Vk(Key key) {
+  return VirtualKeyOf(key).Code;
+}
+Key KeyOfVk(BYTE virtualKey) {
+  for (int key = 0; key < kKeyCount; ++key) {
+    if (Vk(static_cast<Key>(key)) == virtualKey) {
+      return static_cast<Key>(key);
+    }
+  }
+  ADD_FAILURE() << "no key has the virtual-key code " << int{virtualKey};
+  return Key::Space;
 }
 
-TEST(SteeringOptions, EveryBadOptionIsAUsageErrorThatNamesIt) {
+// A decided event as the Windows program sends it: its virtual-key code, up or down.
+struct ArrowKeyEvent {
+  int VirtualKey;
+  bool KeyUp;
+
+  bool operator==(const ArrowKeyEvent&) const = default;
+};
+
+TEST(Tuning, ParseEveryOptionAndItsSpellings) {
+  const Options none = Parse({});
+  EXPECT_EQ(Vk(none.Tuned.Keys.Left), VK_LEFT);
+  EXPECT_EQ(Vk(none.Tuned.Keys.Down), VK_DOWN);
+  EXPECT_EQ(none.Tuned.DeadZone, 20);
+  EXPECT_FALSE(none.Tuned.Pulse);
+  EXPECT_FALSE(none.ScanCodes);
+  EXPECT_EQ(none.Tuned.FullTiltOrDefault(), 80);
+
+  EXPECT_EQ(none.Tuned.Hysteresis, 0);
+  EXPECT_EQ(Parse({"--hysteresis", "5"}).Tuned.Hysteresis, 5);
+  EXPECT_EQ(Parse({"--dead-zone=8", "--hysteresis=8"}).Tuned.Hysteresis, 8);
+
+  const KeySet wasd = Parse({"--keys", "wasd"}).Tuned.Keys;
+  EXPECT_EQ((std::vector<int>{Vk(wasd.Left), Vk(wasd.Right), Vk(wasd.Up), Vk(wasd.Down)}),
+            (std::vector<int>{'A', 'D', 'W', 'S'}));
+  const KeySet named = Parse({"--keys=KP4,kp6,Kp8,kp2"}).Tuned.Keys;
+  EXPECT_EQ((std::vector<int>{Vk(named.Left), Vk(named.Right), Vk(named.Up), Vk(named.Down)}),
+            (std::vector<int>{0x64, 0x66, 0x68, 0x62}));
+  const KeySet mixed = Parse({"--keys", "left,right,space,0"}).Tuned.Keys;
+  EXPECT_EQ(Vk(mixed.Up), 0x20);
+  EXPECT_EQ(Vk(mixed.Down), '0');
+  EXPECT_EQ(Vk(Parse({"--keys", "arrows"}).Tuned.Keys.Up), VK_UP);
+
+  const Options tuned = Parse({"--dead-zone=40", "--pulse", "--scan-codes"});
+  EXPECT_EQ(tuned.Tuned.DeadZone, 40);
+  EXPECT_TRUE(tuned.Tuned.Pulse);
+  EXPECT_TRUE(tuned.ScanCodes);
+  EXPECT_EQ(tuned.Tuned.FullTiltOrDefault(), 160) << "4 times the dead zone";
+  EXPECT_EQ(Parse({"--pulse", "--full-tilt", "100"}).Tuned.FullTiltOrDefault(), 100);
+  EXPECT_EQ(Parse({"--dead-zone", "0"}).Tuned.DeadZone, 0);
+}
+
+TEST(Tuning, EveryBadOptionIsAUsageErrorThatNamesIt) {
   const struct {
     std::vector<std::string> Args;
     const char* Says;
@@ -95,18 +123,22 @@ TEST(SteeringOptions, EveryBadOptionIsAUsageErrorThatNamesIt) {
 }
 
 std::vector<ArrowKeyEvent> Events(const TickKeys& keys) {
-  return {keys.begin(), keys.end()};
+  std::vector<ArrowKeyEvent> events;
+  for (const KeyEvent& event : keys) {
+    events.push_back({Vk(event.Which), event.Up});
+  }
+  return events;
 }
 
 TEST(DecideKeys, OtherKeysAndDeadZonesKeepTheDecisionsShape) {
-  SteeringOptions wasd;
-  wasd.Keys = {'A', 'D', 'W', 'S'};
-  SteeringOptions wide;
+  Tuning wasd;
+  wasd.Keys = {Key::A, Key::D, Key::W, Key::S};
+  Tuning wide;
   wide.DeadZone = 60;
-  SteeringOptions none;
+  Tuning none;
   none.DeadZone = 0;
   const struct {
-    const SteeringOptions* Options;
+    const Tuning* Options;
     std::int32_t Horizontal, Vertical;
     std::vector<ArrowKeyEvent> Events;
   } rows[] = {
@@ -120,16 +152,16 @@ TEST(DecideKeys, OtherKeysAndDeadZonesKeepTheDecisionsShape) {
       {&none, 1, -1, {{VK_LEFT, false}, {VK_DOWN, false}}},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(Events(DecideKeys(row.Horizontal, row.Vertical, *row.Options)), row.Events)
+    EXPECT_EQ(Events(DecideKeys({row.Horizontal, row.Vertical}, *row.Options)), row.Events)
         << row.Horizontal << ", " << row.Vertical << ", dead zone " << row.Options->DeadZone;
     Steering steering(*row.Options);
-    EXPECT_EQ(Events(steering.Decide(row.Horizontal, row.Vertical)), row.Events)
+    EXPECT_EQ(Events(steering.Decide({row.Horizontal, row.Vertical})), row.Events)
         << "the program's steering decides the same";
   }
 }
 
-SteeringOptions Pulsing(std::int32_t deadZone = 20, std::int32_t fullTilt = 0) {
-  SteeringOptions options;
+Tuning Pulsing(std::int32_t deadZone = 20, std::int32_t fullTilt = 0) {
+  Tuning options;
   options.DeadZone = deadZone;
   options.Pulse = true;
   options.FullTilt = fullTilt;
@@ -141,12 +173,12 @@ struct Held {
   bool Left = false, Right = false, Up = false, Down = false;
 
   void Apply(const TickKeys& keys) {
-    for (const ArrowKeyEvent& event : keys) {
-      bool* key = event.VirtualKey == VK_LEFT    ? &Left
-                  : event.VirtualKey == VK_RIGHT ? &Right
-                  : event.VirtualKey == VK_UP    ? &Up
-                                                 : &Down;
-      *key = !event.KeyUp;
+    for (const KeyEvent& event : keys) {
+      bool* key = event.Which == Key::Left    ? &Left
+                  : event.Which == Key::Right ? &Right
+                  : event.Which == Key::Up    ? &Up
+                                              : &Down;
+      *key = !event.Up;
     }
   }
 };
@@ -162,17 +194,17 @@ TEST(Pulse, TheShareOfDownTicksGrowsLinearlyWithTheTiltAndIsSpreadEvenly) {
   for (const auto& c : cases) {
     SCOPED_TRACE("dead zone " + std::to_string(c.DeadZone) + ", full tilt " +
                  std::to_string(c.FullTilt) + ", tilt " + std::to_string(c.Tilt));
-    const SteeringOptions options = Pulsing(c.DeadZone, c.FullTilt);
+    const Tuning options = Pulsing(c.DeadZone, c.FullTilt);
     Steering steering(options);
     const double full = options.FullTiltOrDefault();
     const double target = 100 * std::min(1.0, std::abs(c.Tilt) / full);
-    const BYTE key = c.Tilt > 0 ? VK_LEFT : VK_RIGHT;
+    const int key = c.Tilt > 0 ? VK_LEFT : VK_RIGHT;
     int downs = 0;
     int longestRun = 0;
     int run = 0;
     for (int tick = 0; tick < 100; ++tick) {
-      const TickKeys keys = steering.Decide(c.Tilt, 0);
-      const bool down = keys.Count == 3 && keys.Events[0] == ArrowKeyEvent{key, false};
+      const TickKeys keys = steering.Decide({c.Tilt, 0});
+      const bool down = keys.Count == 3 && Events(keys)[0] == ArrowKeyEvent{key, false};
       if (!down) {
         ASSERT_EQ(Events(keys),
                   (std::vector<ArrowKeyEvent>{
@@ -208,7 +240,7 @@ TEST(Pulse, BothKeysOfAnAxisAreNeverDownTogether) {
       horizontal += std::rand() % 31 - 15;
       vertical += std::rand() % 31 - 15;
     }
-    held.Apply(steering.Decide(horizontal, vertical));
+    held.Apply(steering.Decide({horizontal, vertical}));
     ASSERT_FALSE(held.Left && held.Right) << "tick " << tick << ", horizontal " << horizontal;
     ASSERT_FALSE(held.Up && held.Down) << "tick " << tick << ", vertical " << vertical;
   }
@@ -219,13 +251,13 @@ TEST(Pulse, AtFullTiltAndInTheDeadZoneTheEventsAreThoseWithoutIt) {
   const std::int32_t tilts[][2] = {{80, 0},    {80, 0},    {200, -80}, {0, -80},   {-20, 20},
                                    {-81, 300}, {-81, 300}, {5, 5},     {32767, 0}, {0, -32768}};
   for (const auto& tilt : tilts) {
-    EXPECT_EQ(Events(pulsing.Decide(tilt[0], tilt[1])), Events(DecideKeys(tilt[0], tilt[1])))
+    EXPECT_EQ(Events(pulsing.Decide({tilt[0], tilt[1]})), Events(DecideKeys({tilt[0], tilt[1]})))
         << tilt[0] << ", " << tilt[1];
   }
 }
 
-SteeringOptions WithHysteresis(std::int32_t hysteresis, bool pulse = false) {
-  SteeringOptions options;
+Tuning WithHysteresis(std::int32_t hysteresis, bool pulse = false) {
+  Tuning options;
   options.Hysteresis = hysteresis;
   options.Pulse = pulse;
   return options;
@@ -245,7 +277,7 @@ TEST(Hysteresis, AHeldKeyStaysUntilTheTiltIsBackHCountsInsideTheEdgeOnBothSidesO
     Steering steering(WithHysteresis(5));
     Held held;
     for (const auto& step : steps) {
-      held.Apply(vertical ? steering.Decide(0, step.Tilt) : steering.Decide(step.Tilt, 0));
+      held.Apply(vertical ? steering.Decide({0, step.Tilt}) : steering.Decide({step.Tilt, 0}));
       const bool positive = vertical ? held.Up : held.Left;
       const bool negative = vertical ? held.Down : held.Right;
       EXPECT_EQ(positive, step.Held == 1) << "tilt " << step.Tilt;
@@ -268,8 +300,8 @@ TEST(Hysteresis, NoiseAtTheEdgeNoLongerStuttersAndZeroIsTheDecisionWithoutIt) {
   for (std::int32_t tilt : noisy) {
     const bool plainBefore = plainHeld.Left;
     const bool steadyBefore = steadyHeld.Left;
-    plainHeld.Apply(plain.Decide(tilt, 0));
-    steadyHeld.Apply(steady.Decide(tilt, 0));
+    plainHeld.Apply(plain.Decide({tilt, 0}));
+    steadyHeld.Apply(steady.Decide({tilt, 0}));
     plainChanges += plainHeld.Left != plainBefore;
     steadyChanges += steadyHeld.Left != steadyBefore;
   }
@@ -282,7 +314,7 @@ TEST(Hysteresis, NoiseAtTheEdgeNoLongerStuttersAndZeroIsTheDecisionWithoutIt) {
   for (int tick = 0; tick < 500; ++tick) {
     const std::int32_t h = std::rand() % 81 - 40;
     const std::int32_t v = std::rand() % 81 - 40;
-    ASSERT_EQ(Events(zero.Decide(h, v)), Events(DecideKeys(h, v))) << h << ", " << v;
+    ASSERT_EQ(Events(zero.Decide({h, v})), Events(DecideKeys({h, v}))) << h << ", " << v;
   }
 }
 
@@ -291,31 +323,30 @@ TEST(Hysteresis, WithPulseTheSideIsDecidedWithIt) {
   // the key goes on pulsing; at 15 it is released for good.
   Steering steering(WithHysteresis(5, true));
   Held held;
-  held.Apply(steering.Decide(40, 0));
+  held.Apply(steering.Decide({40, 0}));
   EXPECT_TRUE(held.Left) << "the first tick on a side presses";
   int down = 0;
   for (int tick = 0; tick < 80; ++tick) {
-    held.Apply(steering.Decide(18, 0));
+    held.Apply(steering.Decide({18, 0}));
     down += held.Left;
     EXPECT_FALSE(held.Right);
   }
   EXPECT_EQ(down, 18) << "18 of 80 ticks, as at 18 counts of 80";
   for (int tick = 0; tick < 10; ++tick) {
-    held.Apply(steering.Decide(15, 0));
+    held.Apply(steering.Decide({15, 0}));
     EXPECT_FALSE(held.Left) << "back 5 counts inside the edge, tick " << tick;
   }
   Steering without(Pulsing());
   held = {};
-  without.Decide(40, 0);
+  without.Decide({40, 0});
   for (int tick = 0; tick < 10; ++tick) {
-    held.Apply(without.Decide(18, 0));
+    held.Apply(without.Decide({18, 0}));
     EXPECT_FALSE(held.Left) << "without hysteresis 18 is inside the dead zone";
   }
 }
 
 TEST(ReleaseOtherSideFirst, ACrossingInOneTickReleasesTheOtherKeyBeforeThePress) {
-  SteeringOptions options;
-  options.ReleaseOtherSideFirst = true;
+  Tuning options;
   const struct {
     std::int32_t Horizontal, Vertical;
     std::vector<ArrowKeyEvent> Events;
@@ -325,20 +356,20 @@ TEST(ReleaseOtherSideFirst, ACrossingInOneTickReleasesTheOtherKeyBeforeThePress)
       {5, -21, {{VK_LEFT, true}, {VK_RIGHT, true}, {VK_UP, true}, {VK_DOWN, false}}},
       {20, -20, {{VK_LEFT, true}, {VK_RIGHT, true}, {VK_UP, true}, {VK_DOWN, true}}},
   };
-  Steering steering(options);
+  Steering steering(options, true);
   for (const auto& row : rows) {
-    EXPECT_EQ(Events(steering.Decide(row.Horizontal, row.Vertical)), row.Events)
+    EXPECT_EQ(Events(steering.Decide({row.Horizontal, row.Vertical})), row.Events)
         << row.Horizontal << ", " << row.Vertical;
   }
   // Straight across, +40 to -40 and back, within single ticks: never both keys of an axis,
   // with hysteresis too (18 keeps Left, then -21 presses Right).
   options.Hysteresis = 5;
-  Steering steady(options);
+  Steering steady(options, true);
   Held held;
   Held steadyHeld;
   for (std::int32_t tilt : {40, -40, 40, 25, -25, -40, 21, 18, -21}) {
-    held.Apply(steering.Decide(tilt, -tilt));
-    steadyHeld.Apply(steady.Decide(tilt, -tilt));
+    held.Apply(steering.Decide({tilt, -tilt}));
+    steadyHeld.Apply(steady.Decide({tilt, -tilt}));
     for (const Held& keys : {held, steadyHeld}) {
       EXPECT_FALSE(keys.Left && keys.Right) << tilt;
       EXPECT_FALSE(keys.Up && keys.Down) << tilt;
@@ -346,7 +377,7 @@ TEST(ReleaseOtherSideFirst, ACrossingInOneTickReleasesTheOtherKeyBeforeThePress)
   }
   EXPECT_TRUE(steadyHeld.Right && steadyHeld.Up);
   // Without it, as the Windows program always has: the press alone.
-  EXPECT_EQ(Events(Steering().Decide(-30, 0)),
+  EXPECT_EQ(Events(Steering().Decide({-30, 0})),
             (std::vector<ArrowKeyEvent>{{VK_RIGHT, false}, {VK_UP, true}, {VK_DOWN, true}}));
 }
 
@@ -365,31 +396,38 @@ TEST_F(ScanCodesTest, EachKeyCarriesItsScanCodeAndTheExtendedFlagWhereItHasThePr
   };
   for (const auto& k : keys) {
     host::ClearKeyboardInput();
-    TickKeys tick;
-    tick.Events[tick.Count++] = {k.Key, false};
-    tick.Events[tick.Count++] = {k.Key, true};
-    SendKeys(tick, true);
+    const Key key = KeyOfVk(k.Key);
+    KeybdEventSink withScanCodes(true);
+    withScanCodes.Send({key, false});
+    withScanCodes.Send({key, true});
     const DWORD extended = k.Extended ? KEYEVENTF_EXTENDEDKEY : 0;
     EXPECT_EQ(host::KeyboardInput(),
               (std::vector<host::KeyEvent>{{k.Key, k.ScanCode, extended, 0},
                                            {k.Key, k.ScanCode, extended | KEYEVENTF_KEYUP, 0}}))
         << "key " << int{k.Key};
     host::ClearKeyboardInput();
-    SendKeys(tick, false);
+    KeybdEventSink without;
+    without.Send({key, false});
+    without.Send({key, true});
     EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{KeyDown(k.Key), KeyUp(k.Key)}))
         << "without scan codes: 0 and no extended flag, key " << int{k.Key};
   }
 }
 
-TEST(KeyNames, EveryNameIsFoundAndEveryKeyHasOneName) {
-  for (int i = 0; i < KeyNameCount(); ++i) {
-    const KeyName& key = KeyNames()[i];
-    EXPECT_EQ(FindKeyName(key.Name), &key) << key.Name;
-    EXPECT_EQ(FindVirtualKey(key.VirtualKey), &key) << key.Name;
+TEST(KeyNames, EveryNameIsFoundAndEveryKeyHasOneNameAndOneVirtualKey) {
+  std::set<std::string> names;
+  std::set<int> virtualKeys;
+  for (int i = 0; i < kKeyCount; ++i) {
+    const Key key = static_cast<Key>(i);
+    EXPECT_EQ(FindKey(KeyName(key)), key) << KeyName(key);
+    names.insert(KeyName(key));
+    virtualKeys.insert(Vk(key));
   }
-  EXPECT_EQ(KeyNameCount(), 26 + 10 + 4 + 4 + 1);
-  EXPECT_EQ(FindKeyName("SPACE"), FindKeyName("space"));
-  EXPECT_EQ(FindKeyName("f1"), nullptr);
+  EXPECT_EQ(kKeyCount, 26 + 10 + 4 + 4 + 1);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kKeyCount));
+  EXPECT_EQ(virtualKeys.size(), static_cast<std::size_t>(kKeyCount));
+  EXPECT_EQ(FindKey("SPACE"), Key::Space);
+  EXPECT_EQ(FindKey("f1"), std::nullopt);
 }
 
 }  // namespace

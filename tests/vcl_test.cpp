@@ -2,8 +2,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/headless/Headless.h"
-#include "platform/vcl/Forms.h"
+#include "ui/headless/Headless.h"
+#include "ui/vcl/Forms.h"
 #include "tests/host_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/host/devices.h"
+#include "platform/host/Devices.h"
 #include "sensor/ShockMgr.h"
 
 class SimulatedShockMgr : public host::DeviceDriver {

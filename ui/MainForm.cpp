@@ -1,7 +1,5 @@
 #include "ui/MainForm.h"
 
-#include "steering/Steering.h"
-
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -14,17 +12,17 @@ const TPublishedMethod kPublished[] = {
 
 }  // namespace
 
-TMainForm::TMainForm(TComponent* Owner)
+TMainForm::TMainForm(TComponent* Owner, Steerer& steering)
     : TForm(Owner, "TMainForm", kPublished),
       Label1(FindChild<TLabel>("Label1")),
       QuitButton(FindChild<TButton>("QuitButton")),
       Timer(FindChild<TTimer>("Timer")),
-      TiltSensor(nullptr) {
-  TiltSensor = new Accelerometer;
+      Steering(steering) {
+  Steering.Start(std::chrono::milliseconds(Timer->Interval()));
 }
 
-// The accelerometer went in FormClose; if the window was never closed, it stays until the
-// process ends.
+// The sensor went in FormClose; if the window was never closed, it stays until the program
+// ends.
 TMainForm::~TMainForm() = default;
 
 void TMainForm::QuitButtonClick(TObject*) {
@@ -32,14 +30,9 @@ void TMainForm::QuitButtonClick(TObject*) {
 }
 
 void TMainForm::TimerTimer(TObject*) {
-  SteeringTick(*TiltSensor);
-}
-
-// The keys held stay down until the tick that reads the new level, which releases them.
-void TMainForm::LevelRequest() {
-  TiltSensor->Level();
+  Steering.Tick();
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
-  delete TiltSensor;
+  Steering.Stop();
 }

@@ -1,9 +1,23 @@
-// The program's one window: the instruction, the Quit button, and the 50 ms timer whose
-// every tick steers. It owns the accelerometer from construction to its close.
+// The program's one window: the instruction, the Quit button, and the timer whose every tick
+// steers. What it steers with is the program's, handed in as a Steerer: opened with the window,
+// stepped by each tick, closed with the window's close.
 #pragma once
 
-#include "platform/vcl/Forms.h"
-#include "sensor/Accelerometer.h"
+#include <chrono>
+
+#include "ui/vcl/Forms.h"
+
+class Steerer {
+ public:
+  virtual ~Steerer() = default;
+  // From the window's constructor, once its description has been applied: opens the sensor
+  // (and the output, where it opens late), to be read every `period`, the timer's.
+  virtual void Start(std::chrono::milliseconds period) = 0;
+  // Each timer event: one reading, and the tilt to the output.
+  virtual void Tick() = 0;
+  // From the window's close: closes the sensor. No tick follows.
+  virtual void Stop() = 0;
+};
 
 class TMainForm : public TForm {
  public:  // published: the description binds these by name
@@ -13,13 +27,12 @@ class TMainForm : public TForm {
   void QuitButtonClick(TObject* Sender);
   void TimerTimer(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
-  void LevelRequest() override;
 
  private:
-  Accelerometer* TiltSensor;
+  Steerer& Steering;
 
  public:
-  explicit TMainForm(TComponent* Owner);
+  TMainForm(TComponent* Owner, Steerer& steering);
   ~TMainForm() override;
 };
 

@@ -4,17 +4,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless/Headless.h"
-#include "platform/host/devices.h"
+#include "app/Wiring.h"
+#include "platform/host/Devices.h"
 #include "ui/MainForm.h"
+#include "ui/headless/Headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   headless::Reset();
   MainForm = nullptr;
   host::ResetDevices();
   headless::SetFormResource("TMAINFORM", std::string(reinterpret_cast<const char*>(data), size));
+  const std::unique_ptr<Program> program = WireWindowsProgram({});
   try {
-    Application->CreateForm(MainForm);
+    Application->CreateForm(MainForm, *program);
   } catch (const Exception& exception) {
     if (exception.Message.empty()) {
       std::abort();  // every refusal says why

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/host/devices.h"
-#include "platform/host/keyboard.h"
-#include "sensor/Accelerometer.h"
-#include "steering/Steering.h"
+#include "platform/host/Devices.h"
+#include "platform/host/Keyboard.h"
+#include "output/Keys.h"
+#include "output/win32/KeybdEvent.h"
+#include "sensor/NotebookTilt.h"
 #include "tools/SimulatedShockMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::ClearKeyboardInput();
   auto driver = std::make_shared<SimulatedShockMgr>();
   host::RegisterDevice("ShockMgr", driver);
-  Accelerometer sensor;
+  NotebookTilt sensor(std::chrono::milliseconds(50));
+  KeyOutput keys(Steering{}, std::make_unique<KeybdEventSink>());
+  Tilt tilt;
   driver->SetTilt(123, -45);
-  sensor.Update();
+  sensor.Read(tilt);
 
   const bool fails = (data[0] & 1) != 0;
   const DWORD length = data[1];
@@ -31,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   driver->SetFailing(fails);
   driver->SetReplyLength(length);
   driver->SetRecord(record);
-  SteeringTick(sensor);
+  sensor.Read(tilt);
+  keys.Steer(tilt);
 
   std::int32_t vertical = 123;
   std::int32_t horizontal = -45;
@@ -40,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     horizontal = static_cast<std::int16_t>(record[6] | record[7] << 8) - 640;
   }
   const std::size_t events = host::KeyboardInput().size();
-  if (sensor.VerticalTilt != vertical || sensor.HorizontalTilt != horizontal || events < 2 ||
+  if (tilt.Vertical != vertical || tilt.Horizontal != horizontal || events < 2 ||
       events > 4) {
     std::abort();
   }

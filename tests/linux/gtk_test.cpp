@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "app/Program.h"
-#include "platform/linux/Gtk.h"
+#include "ui/gtk/Gtk.h"
 #include "platform/linux/Startup.h"
 #include "ui/MainForm.h"
 

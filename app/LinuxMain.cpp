@@ -1,0 +1,72 @@
+// The native program's entry: reads its environment, the settings and the command line; answers
+// --help, --version, --list-sensors and --level; shows the window of the tiltkeys that already
+// runs rather than steering twice; else wires the program and runs it. Errors are one line on
+// standard error.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "app/SettingsFile.h"
+#include "app/Wiring.h"
+#include "app/linux/Instance.h"
+#include "app/linux/ListSensors.h"
+#include "app/linux/Running.h"
+#include "ui/gtk/Gtk.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  constexpr ProgramKind kLinux = ProgramKind::Linux;
+  const LinuxEnvironment env{Env("TILTKEYS_SENSOR"), Env("TILTKEYS_HDAPS_ROOT"),
+                             Env("TILTKEYS_INPUT")};
+  linuxapp::Instance instance(Env("XDG_RUNTIME_DIR"));
+  Start start;
+  try {
+    start = TakeStart({argv + 1, argv + argc}, kLinux, settingsfile::DefaultPath());
+    if (start.Action == "--help" || start.Action == "--version") {
+      std::fputs(start.Action == "--version" ? "tiltkeys " TILTKEYS_VERSION "\n"
+                                             : HelpText(kLinux, start.SettingsNote()).c_str(),
+                 stdout);
+      return 0;
+    }
+    if (start.Action == "--level") {
+      return linuxapp::AskToLevel(instance);
+    }
+    CheckLinuxOptions(start.Chosen, env);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "tiltkeys: %s; %s\n", error.what(), UsageLine(kLinux).c_str());
+    return 2;
+  }
+  if (start.Action == "--list-sensors") {
+    std::printf("%s\n", start.SettingsNote().c_str());
+    linuxapp::ListSensors(SensorOptionsOf(start.Chosen, env), start.Chosen.Invert,
+                          OutputRoute(start.Chosen, env), stdout);
+    return 0;
+  }
+  if (int status = 0; !linuxapp::BecomeTheRunning(instance, status)) {
+    return status;
+  }
+  std::string why;
+  std::unique_ptr<Program> program = WireLinuxProgram(start.Chosen, env, why);
+  if (program == nullptr) {
+    std::fprintf(stderr, "tiltkeys: %s\n", why.c_str());
+    return 1;
+  }
+  linuxapp::TakeRequests(instance, *program);
+  // GDK's X11 back end probes GLX when it opens the display, which loads the GL driver (with
+  // software rendering, LLVM): some 50 MB for a window that draws no GL.
+  setenv("GDK_GL", "disable", 0);
+  const int status = RunProgram(*program);
+  program.reset();  // every key released, the stick back at 0, then the devices go
+  return widgetset::StartupFailed() ? 1 : status;
+}

@@ -1,0 +1,333 @@
+#include "app/Options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t kMostCounts = 32767;  // the widest that any sensor's counts go
+constexpr const char* kMatrixForm = "\"a, b, c; d, e, f; g, h, i\"";
+
+std::int32_t Counts(const std::string& name, const std::string& value, std::int32_t least) {
+  std::int32_t counts = 0;
+  const char* end = value.data() + value.size();
+  const auto result = std::from_chars(value.data(), end, counts);
+  if (value.empty() || result.ec != std::errc() || result.ptr != end || counts < least ||
+      counts > kMostCounts) {
+    throw UsageError(name + " takes a whole number of counts from " + std::to_string(least) +
+                     " to " + std::to_string(kMostCounts) + ", not '" + value + "'");
+  }
+  return counts;
+}
+
+std::int32_t Pixels(const std::string& name, const std::string& value) {
+  std::int32_t pixels = 0;
+  const char* end = value.data() + value.size();
+  const auto result = std::from_chars(value.data(), end, pixels);
+  if (value.empty() || result.ec != std::errc() || result.ptr != end || pixels < 1 ||
+      pixels > 1000) {
+    throw UsageError(name + " takes a whole number of pixels from 1 to 1000, not '" + value + "'");
+  }
+  return pixels;
+}
+
+KeySet Keys(const std::string& value) {
+  if (value == "arrows") {
+    return {};
+  }
+  if (value == "wasd") {
+    return {Key::A, Key::D, Key::W, Key::S};
+  }
+  Key keys[4] = {};
+  std::size_t from = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = value.find(',', from);
+    if ((comma == std::string::npos) != (i == 3)) {
+      throw UsageError("--keys takes arrows, wasd or four key names, left,right,up,down; not '" +
+                       value + "'");
+    }
+    const std::string name = value.substr(from, comma == std::string::npos ? comma : comma - from);
+    const std::optional<Key> key = FindKey(name);
+    if (!key) {
+      throw UsageError("--keys: no key is named '" + name +
+                       "' (a to z, 0 to 9, left, right, up, down, kp4, kp6, kp8, kp2, space)");
+    }
+    keys[i] = *key;
+    for (int j = 0; j < i; ++j) {
+      if (keys[j] == keys[i]) {
+        throw UsageError("--keys: '" + name + "' is given twice");
+      }
+    }
+    from = comma + 1;
+  }
+  return {keys[0], keys[1], keys[2], keys[3]};
+}
+
+Matrix MountMatrixOf(const std::string& value) {
+  Matrix matrix{};
+  if (!ParseMountMatrix(value, matrix)) {
+    throw UsageError("--mount-matrix '" + value + "' is not a 3 × 3 matrix, " + kMatrixForm);
+  }
+  return matrix;
+}
+
+using Kind = Option::Kind;
+constexpr int kWindows = Option::kWindows;
+constexpr int kLinux = Option::kLinux;
+constexpr int kBoth = Option::kBoth;
+
+// clang-format off
+constexpr Option kOptions[] = {
+    {"--keys", "SET", Kind::Setting, kBoth, "[--keys arrows|wasd|L,R,U,D]",
+     "the keys to press: arrows (the default), wasd, or four key names for left, right, up and "
+     "down, e.g. a,d,w,s; names: a to z, 0 to 9, left, right, up, down, kp4, kp6, kp8, kp2 (the "
+     "numeric keypad), space", nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.Tuned.Keys = Keys(v); o.KeysGiven = true; }},
+    {"--dead-zone", "N", Kind::Setting, kBoth, "[--dead-zone N]",
+     "hold a key only beyond N counts of tilt (default 20; a count is a quarter of a degree on "
+     "convertibles' and tablets' sensors)", nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.Tuned.DeadZone = Counts("--dead-zone", v, 0); }},
+    {"--hysteresis", "H", Kind::Setting, kBoth, "[--hysteresis H]",
+     "a key that is down stays down until the tilt is back H counts inside the dead zone's edge, "
+     "so that a tilt resting at the edge does not stutter (0 to the dead zone; default 0)",
+     nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.Tuned.Hysteresis = Counts("--hysteresis", v, 0); }},
+    {"--pulse", nullptr, Kind::Setting, kBoth, "[--pulse]",
+     "proportional steering: beyond the dead zone the key is down on a share of the ticks that "
+     "grows with the tilt, and released between", nullptr, nullptr,
+     [](Options& o, const std::string&) { o.Tuned.Pulse = true; }},
+    {"--full-tilt", "M", Kind::Setting, kBoth, "[--full-tilt M]",
+     "the tilt at which --pulse holds the key down on every tick, and the stick or the pointer's "
+     "speed is full (default 4 times the dead zone)", nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.Tuned.FullTilt = Counts("--full-tilt", v, 1); }},
+    {"--mouse", nullptr, Kind::Setting, kBoth, "[--mouse [--mouse-speed P]]",
+     "move the pointer instead of pressing keys, in the direction of the tilt, the faster the "
+     "more it is tilted past the dead zone: for a marble game (Neverball with the mouse) or a "
+     "map", nullptr, nullptr,
+     [](Options& o, const std::string&) { o.Mouse = true; }},
+    {"--mouse-speed", "P", Kind::Setting, kBoth, "",
+     "with --mouse, the pixels a tick at the full tilt (1 to 1000; default 48, which crosses a "
+     "1920-pixel screen in 2 s)", nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.Tuned.MouseSpeed = Pixels("--mouse-speed", v); }},
+    {"--scan-codes", nullptr, Kind::Setting, kWindows, "[--scan-codes]",
+     "every key event also carries the key's scan code, for games that read the keyboard by "
+     "scan code (DirectInput, raw input)", nullptr,
+     "--scan-codes is for the Windows program: on Linux, uinput and XTest always carry the "
+     "keys' codes",
+     [](Options& o, const std::string&) { o.ScanCodes = true; }},
+    {"--gamepad", nullptr, Kind::Setting, kLinux, "[--gamepad]",
+     "a virtual gamepad instead of the keys: its left stick follows the tilt, in proportion past "
+     "the dead zone, full at the full tilt; for games that read a stick, e.g. Neverball, "
+     "SuperTuxKart, Extreme Tux Racer", nullptr,
+     "--gamepad: a virtual gamepad needs the native Linux program; Windows has no gamepad "
+     "without a driver of its own that XInput or DirectInput games would see (--mouse works "
+     "here)",
+     [](Options& o, const std::string&) { o.Gamepad = true; }},
+    {"--sensor", "hdaps|iio|FOLDER", Kind::Setting, kLinux, "[--sensor hdaps|iio|FOLDER]",
+     "steer with the hdaps sensor, the IIO accelerometer, or the IIO device in FOLDER (e.g. "
+     "/sys/bus/iio/devices/iio:device3); by default hdaps if there is one, else the IIO "
+     "accelerometer in the base rather than the display's", nullptr,
+     "--sensor is for the native Linux program: on Windows tiltkeys steers with the notebook's "
+     "device, else the Sensor API's accelerometer",
+     [](Options& o, const std::string& v) { o.Sensor = v; }},
+    {"--invert-x", nullptr, Kind::Setting, kLinux, "[--invert-x]", "swap Left and Right", nullptr,
+     "--invert-x is for the native Linux program, whose drivers' signs differ",
+     [](Options& o, const std::string&) { o.Invert.Horizontal = true; }},
+    {"--invert-y", nullptr, Kind::Setting, kLinux, "[--invert-y]", "swap Up and Down", nullptr,
+     "--invert-y is for the native Linux program, whose drivers' signs differ",
+     [](Options& o, const std::string&) { o.Invert.Vertical = true; }},
+    {"--mount-matrix", "MATRIX", Kind::Setting, kLinux, "[--mount-matrix MATRIX]",
+     "the IIO accelerometer's mount matrix, for a machine that no database lists: \"a, b, c; d, "
+     "e, f; g, h, i\", row by row, the device's X (right), Y (top) and Z (out of the screen) "
+     "from the chip's; it wins over udev's and the kernel's", nullptr,
+     "--mount-matrix is for the native Linux program's IIO accelerometers",
+     [](Options& o, const std::string& v) { o.MountMatrix = MountMatrixOf(v); }},
+    {"--config", "FILE", Kind::Config, kBoth, "[--config FILE]",
+     "read the options from FILE instead of %APPDATA%\\tiltkeys\\tiltkeys.conf, one a line as "
+     "here (--keys wasd); the command line wins over the file",
+     "read the options from FILE instead of ~/.config/tiltkeys/tiltkeys.conf (in "
+     "$XDG_CONFIG_HOME if set), one a line as here (--keys wasd); the command line wins over the "
+     "file", nullptr, nullptr},
+    {"--level", nullptr, Kind::Action, kBoth, "[--level]",
+     "the tiltkeys that runs takes the machine's present position as level; this start then "
+     "ends", nullptr, nullptr, nullptr},
+    {"--list-sensors", nullptr, Kind::Action, kLinux, "[--list-sensors]",
+     "print the accelerometers found, the one used and why, their tilt, and the route for keys "
+     "(or the gamepad or the pointer); then exit", nullptr,
+     "--list-sensors is for the native Linux program", nullptr},
+    {"--help", nullptr, Kind::Action, kBoth, "[--help]", "show this and exit",
+     "print this help and exit", nullptr, nullptr},
+    {"--version", nullptr, Kind::Action, kLinux, "[--version]", "print the version and exit",
+     nullptr, "--version is for the native Linux program", nullptr},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const Option> OptionTable() {
+  return kOptions;
+}
+
+bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& at, const std::string& name,
+                     const std::string& needs, std::string& value) {
+  const std::string& arg = args[at];
+  if (arg == name) {
+    if (at + 1 == args.size()) {
+      throw UsageError(name + " needs " + needs);
+    }
+    value = args[++at];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+      arg[name.size()] == '=') {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+const Option* FindOption(const std::vector<std::string>& args, std::size_t& at,
+                         std::string& value) {
+  for (const Option& option : kOptions) {
+    if (option.Value == nullptr) {
+      if (args[at] == option.Name) {
+        value.clear();
+        return &option;
+      }
+      continue;
+    }
+    const std::string name = option.Name;
+    const std::string needs = name == "--config"        ? "a file"
+                              : name == "--sensor"       ? "hdaps, iio or a folder"
+                              : name == "--mount-matrix" ? std::string("a matrix, ") + kMatrixForm
+                                                         : "a value";
+    if (TakeOptionValue(args, at, name, needs, value)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+void ApplyOption(const Option& option, const std::string& value, Options& options) {
+  if (option.Apply != nullptr) {
+    option.Apply(options, value);
+  }
+}
+
+void CheckOptions(const Options& options) {
+  const Tuning& tuned = options.Tuned;
+  if (tuned.Hysteresis > tuned.DeadZone) {
+    throw UsageError("--hysteresis " + std::to_string(tuned.Hysteresis) +
+                     " is wider than the dead zone, " + std::to_string(tuned.DeadZone));
+  }
+  if (options.Gamepad && options.Mouse) {
+    throw UsageError("--gamepad and --mouse each replace the keys: give one of them");
+  }
+  if (options.Gamepad || options.Mouse) {
+    const std::string name = options.Gamepad ? "--gamepad" : "--mouse";
+    for (const auto& [given, other] :
+         {std::pair{options.KeysGiven, "--keys"}, std::pair{tuned.Pulse, "--pulse"},
+          std::pair{options.ScanCodes, "--scan-codes"}}) {
+      if (given) {
+        throw UsageError(name + " replaces the keys: it does not go with " + other);
+      }
+    }
+  }
+  if (tuned.MouseSpeed != 0 && !options.Mouse) {
+    throw UsageError("--mouse-speed is for --mouse");
+  }
+  if (tuned.FullTilt != 0 && !tuned.Pulse && !options.Gamepad && !options.Mouse) {
+    throw UsageError("--full-tilt is for --pulse, --gamepad or --mouse");
+  }
+  if (tuned.FullTilt != 0 && tuned.FullTilt <= tuned.DeadZone) {
+    throw UsageError("--full-tilt " + std::to_string(tuned.FullTilt) +
+                     " is not beyond the dead zone, " + std::to_string(tuned.DeadZone));
+  }
+}
+
+std::string UsageLine(ProgramKind program) {
+  std::string usage = "usage: tiltkeys";
+  for (const Option& option : kOptions) {
+    if (option.Takes(program) && *option.Usage != '\0') {
+      usage += std::string(" ") + option.Usage;
+    }
+  }
+  return usage;
+}
+
+std::string HelpColumns(std::span<const HelpRow> rows, std::size_t column, std::size_t width) {
+  std::string help;
+  for (const HelpRow& row : rows) {
+    std::string line = "  " + row.Option;
+    std::string_view text = row.Text;
+    while (!text.empty()) {
+      line.append(line.size() < column ? column - line.size() : 1, ' ');
+      std::size_t fits = width > line.size() ? width - line.size() : 1;
+      if (text.size() > fits) {
+        const std::size_t space = text.rfind(' ', fits);
+        fits = space != std::string_view::npos && space > 0 ? space : text.find(' ');
+      }
+      line += text.substr(0, fits);
+      text.remove_prefix(std::min(text.size(), fits));
+      while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+      }
+      help += line + "\n";
+      line.clear();
+    }
+  }
+  return help;
+}
+
+std::string OptionHelp(ProgramKind program) {
+  std::vector<HelpRow> rows;
+  for (const Option& option : kOptions) {
+    if (option.Takes(program)) {
+      const char* text = program == ProgramKind::Linux && option.LinuxHelp != nullptr
+                             ? option.LinuxHelp
+                             : option.Help;
+      rows.push_back({std::string(option.Name) +
+                          (option.Value != nullptr ? std::string(" ") + option.Value : ""),
+                      text});
+    }
+  }
+  if (program == ProgramKind::Linux) {
+    return HelpColumns(rows, 29, 92);
+  }
+  std::string help;
+  for (const HelpRow& row : rows) {
+    help += row.Option + ": " + row.Text + "\n";
+  }
+  return help;
+}
+
+std::string HelpText(ProgramKind program, const std::string& settingsNote) {
+  if (program == ProgramKind::Windows) {
+    return UsageLine(program) +
+           "\n\nTilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds "
+           "the arrow keys down while the machine is tilted, in whichever window has the "
+           "focus.\n\n" +
+           OptionHelp(program) + "\n" + settingsNote;
+  }
+  return UsageLine(program) +
+         "\n\n"
+         "Tilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds the\n"
+         "arrow keys down while the machine is tilted, in whichever window has the focus. The\n"
+         "position at start is level. One tiltkeys runs for a user: another start shows its\n"
+         "window.\n"
+         "\n" +
+         OptionHelp(program) +
+         "\n"
+         "Environment:\n"
+         "  TILTKEYS_SENSOR      as --sensor (the option wins, from the command line or the\n"
+         "                       settings file)\n"
+         "  TILTKEYS_HDAPS_ROOT  the hdaps sensor's folder (default /sys/devices/platform/hdaps)\n"
+         "  TILTKEYS_INPUT       uinput or xtest: send keys by that route only (default: uinput,\n"
+         "                       else XTest)\n"
+         "  GDK_GL               left as it is if set; else tiltkeys sets it to disable, as it\n"
+         "                       draws no OpenGL\n"
+         "\n" +
+         settingsNote + "\n";
+}

@@ -1,0 +1,21 @@
+#include "app/Program.h"
+
+#include "ui/vcl/WidgetSet.h"
+
+int RunProgram(Program& program) {
+  try {
+    Application->Initialize();
+    widgetset::ListenForRequest(kLevelRequest, [&program] { program.Level(); });
+    Application->CreateForm(MainForm, program);
+    Application->Run();
+  } catch (Exception& exception) {
+    Application->ShowException(&exception);
+  } catch (...) {
+    try {
+      throw Exception("");
+    } catch (Exception& exception) {
+      Application->ShowException(&exception);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+// The one place that builds a program from its options: which sensor, which output over which
+// sink, and what each system adds. Read these two functions and you know what runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Program.h"
+
+#ifndef _WIN32
+#include "sensor/linux/Choice.h"
+#endif
+
+// The Windows program (and the host tests, over the stand-ins): the notebook's device, else the
+// Sensor API; the keys through keybd_event, or the pointer through SendInput.
+std::unique_ptr<Program> WireWindowsProgram(const Options& options);
+
+// What the native program reads from its environment, once, in its entry.
+struct LinuxEnvironment {
+  std::string Sensor;     // TILTKEYS_SENSOR: as --sensor, which wins
+  std::string HdapsRoot;  // TILTKEYS_HDAPS_ROOT: "" for the kernel's folder
+  std::string Input;      // TILTKEYS_INPUT: uinput or xtest only; "" for either
+};
+
+// The native Linux program: hdaps or IIO, chosen and watched for sensors that come and go, read
+// on a thread of its own; the keys, the gamepad or the pointer through uinput or XTest. Null,
+// with `why`, where the output that the options ask for cannot be had at all (--gamepad
+// without uinput).
+std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,
+                                          std::string& why);
+
+#ifndef _WIN32
+// What the native program's options say together with its environment; throws UsageError.
+void CheckLinuxOptions(const Options& options, const LinuxEnvironment& env);
+
+// The sensor that the options and the environment ask for.
+linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEnvironment& env);
+
+// Where the tilt would go, for --list-sensors: "keys: uinput", "gamepad: none (...)".
+std::string OutputRoute(const Options& options, const LinuxEnvironment& env);
+#endif

@@ -1,0 +1,75 @@
+#include "app/linux/ListSensors.h"
+
+#include <vector>
+
+#include "sensor/GravityTilt.h"
+#include "sensor/linux/Hdaps.h"
+#include "sensor/linux/Iio.h"
+
+namespace linuxapp {
+
+using namespace linuxsensor;
+
+void ListSensors(const SensorOptions& options, const Inversion& inversion,
+                 const std::string& output, std::FILE* out) {
+  const std::string& hdapsRoot = options.HdapsRoot;
+  HdapsSensor hdaps(hdapsRoot);
+  Tilt tilt;
+  if (!hdaps.Open()) {
+    std::fprintf(out, "hdaps %s: not found\n", hdapsRoot.c_str());
+  } else if (hdaps.Read(tilt)) {
+    tilt = inversion.Applied(tilt);
+    std::fprintf(out, "hdaps %s: tilt from its rest point: horizontal %d, vertical %d\n",
+                 hdapsRoot.c_str(), static_cast<int>(tilt.Horizontal),
+                 static_cast<int>(tilt.Vertical));
+  } else {
+    std::fprintf(out, "hdaps %s: cannot be read now\n", hdapsRoot.c_str());
+  }
+
+  const std::vector<IioAccelerometer> found = FindIioAccelerometers();
+  if (found.empty()) {
+    std::fprintf(out, "iio: no accelerometer\n");
+  }
+  for (const IioAccelerometer& accelerometer : found) {
+    std::fprintf(out, "iio %s: %s, %s\n", accelerometer.Folder.c_str(),
+                 accelerometer.Name.empty() ? "no name" : accelerometer.Name.c_str(),
+                 LocationText(accelerometer).c_str());
+    try {
+      IioSensor sensor(accelerometer.Folder, options.MountMatrix, options.ReadAt);
+      const MountMatrix& matrix = sensor.Mounting();
+      std::fprintf(out, "  mount matrix: %s (%s)\n", MatrixText(matrix.Rows).c_str(),
+                   SourceText(matrix).c_str());
+      if (!matrix.Passed.empty()) {
+        std::fprintf(out, "  passed over: %s\n", matrix.Passed.c_str());
+      }
+      Vector3 reading;
+      GravityTilt fromFlat;
+      if (!sensor.Open() || !sensor.Read(reading) || !fromFlat.Update({0, 0, -1}) ||
+          !fromFlat.Update(reading)) {
+        std::fprintf(out, "  %s\n",
+                     sensor.Busy() ? "busy: its buffer is streaming to another program, which "
+                                     "desktops do for automatic screen rotation; lock the "
+                                     "screen's rotation to steer with it"
+                                   : "cannot be read now");
+        continue;
+      }
+      const Tilt fromFlatTilt = inversion.Applied(fromFlat.Counts());
+      std::fprintf(out, "  tilt from lying flat: horizontal %d, vertical %d\n",
+                   static_cast<int>(fromFlatTilt.Horizontal),
+                   static_cast<int>(fromFlatTilt.Vertical));
+    } catch (const IioFormatError& error) {
+      std::fprintf(out, "  cannot be used: %s\n", error.what());
+    }
+  }
+
+  const SensorChoice choice = ChooseSensor(options);
+  if (choice.Kind.empty()) {
+    std::fprintf(out, "steering with: nothing (%s)\n", choice.Why.c_str());
+  } else {
+    std::fprintf(out, "steering with: %s %s (%s)\n", choice.Kind.c_str(), choice.Folder.c_str(),
+                 choice.Why.c_str());
+  }
+  std::fprintf(out, "%s\n", output.c_str());
+}
+
+}  // namespace linuxapp

@@ -1,0 +1,48 @@
+#include "app/linux/Running.h"
+
+#include <cstdio>
+#include <string>
+
+namespace linuxapp {
+
+int AskToLevel(const Instance& instance) {
+  std::string why;
+  if (!instance.Ask(Request::Level, why)) {
+    std::fprintf(stderr, "tiltkeys: nothing to level: %s\n", why.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+bool BecomeTheRunning(Instance& instance, int& status) {
+  // One that ends meanwhile cannot be asked: then this start can run after all.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (instance.Claim()) {
+      return true;
+    }
+    if (std::string why; instance.Ask(Request::Show, why)) {
+      std::fprintf(stderr, "tiltkeys: tiltkeys already runs for this user; its window is shown\n");
+      status = 0;
+      return false;
+    }
+  }
+  std::fprintf(stderr, "tiltkeys: another tiltkeys runs for this user but cannot be reached\n");
+  status = 1;
+  return false;
+}
+
+void TakeRequests(Instance& instance, Program& program) {
+  instance.TakeRequests([&program](Request request) {
+    TForm* form = Application->MainForm();
+    if (form == nullptr || Application->Terminated()) {
+      return;
+    }
+    if (request == Request::Level) {
+      Guarded(form, [&program] { program.Level(); });
+    } else {
+      Guarded(form, [form] { form->BringToFront(); });
+    }
+  });
+}
+
+}  // namespace linuxapp

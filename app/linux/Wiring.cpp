@@ -1,0 +1,77 @@
+// The native Linux program's wiring.
+#include "app/Wiring.h"
+
+#include "output/Keys.h"
+#include "output/Stick.h"
+#include "output/linux/Gamepad.h"
+#include "output/linux/Keys.h"
+#include "output/linux/Pointer.h"
+#include "output/linux/Route.h"
+#include "sensor/Inversion.h"
+#include "sensor/linux/Hotplug.h"
+
+linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEnvironment& env) {
+  linuxsensor::SensorOptions sensor;
+  sensor.Sensor = options.Sensor.empty() ? env.Sensor : options.Sensor;
+  sensor.MountMatrix = options.MountMatrix;
+  if (!env.HdapsRoot.empty()) {
+    sensor.HdapsRoot = env.HdapsRoot;
+  }
+  return sensor;
+}
+
+void CheckLinuxOptions(const Options& options, const LinuxEnvironment& env) {
+  const std::string sensor = SensorOptionsOf(options, env).Sensor;
+  if (!sensor.empty() && sensor != "hdaps" && sensor != "iio" &&
+      !linuxsensor::IsIioFolder(sensor)) {
+    throw UsageError("the sensor '" + sensor +
+                     "' is neither hdaps, iio nor the folder of an IIO accelerometer");
+  }
+}
+
+std::string OutputRoute(const Options& options, const LinuxEnvironment& env) {
+  if (options.Gamepad) {
+    std::string why;
+    return linuxoutput::ProbeUinput(why) ? "gamepad: uinput" : "gamepad: none (" + why + ")";
+  }
+  if (options.Mouse) {
+    return "pointer: " + linuxoutput::DescribePointerRoute(env.Input);
+  }
+  return "keys: " + linuxoutput::DescribeKeyRoute(env.Input);
+}
+
+std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,
+                                          std::string& why) {
+  const linuxsensor::SensorOptions sensor = SensorOptionsOf(options, env);
+  Program::OpenSensor openSensor = [sensor, invert = options.Invert](auto period) {
+    std::unique_ptr<TiltSource> source =
+        std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, period);
+    if (invert.Any()) {
+      source = std::make_unique<InvertedTilt>(std::move(source), invert);
+    }
+    return source;
+  };
+
+  Program::OpenOutput openOutput;
+  if (options.Gamepad) {
+    // Made now, before the window, so that a start without uinput ends at once.
+    std::shared_ptr<StickSink> gamepad = linuxoutput::OpenGamepad(why);
+    if (gamepad == nullptr) {
+      why = "--gamepad needs uinput: " + why + ". See the README for the udev rule that grants it.";
+      return nullptr;
+    }
+    openOutput = [gamepad, tuned = options.Tuned]() mutable -> std::unique_ptr<TiltOutput> {
+      return std::make_unique<StickOutput>(tuned, std::move(gamepad));
+    };
+  } else if (options.Mouse) {
+    openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
+      return std::make_unique<PointerOutput>(tuned, linuxoutput::OpenPointerSink(only));
+    };
+  } else {
+    openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
+      // A tilt straight across releases the first side's key before it presses the other's.
+      return std::make_unique<KeyOutput>(Steering(tuned, true), linuxoutput::OpenKeySink(only));
+    };
+  }
+  return std::make_unique<Program>(std::move(openSensor), std::move(openOutput));
+}

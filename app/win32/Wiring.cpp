@@ -1,0 +1,20 @@
+// The Windows program's wiring; the host build runs the same over its stand-ins.
+#include "app/Wiring.h"
+
+#include "output/Keys.h"
+#include "output/Pointer.h"
+#include "output/win32/KeybdEvent.h"
+#include "output/win32/SendInput.h"
+#include "sensor/NotebookTilt.h"
+
+std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
+  return std::make_unique<Program>(
+      [](std::chrono::milliseconds period) { return std::make_unique<NotebookTilt>(period); },
+      [options]() -> std::unique_ptr<TiltOutput> {
+        if (options.Mouse) {
+          return std::make_unique<PointerOutput>(options.Tuned, std::make_unique<SendInputSink>());
+        }
+        return std::make_unique<KeyOutput>(Steering(options.Tuned),
+                                           std::make_unique<KeybdEventSink>(options.ScanCodes));
+      });
+}

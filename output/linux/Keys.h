@@ -1,0 +1,70 @@
+// Keys into the Linux desktop: through uinput as a virtual keyboard when /dev/uinput can be
+// opened, else through the X server's XTest extension (Route.h chooses).
+//
+// A tick's events are queued and leave together at Flush. At the end the sink releases every
+// key still held: Windows leaves such a key to the user's next key press, but an X server goes
+// on auto-repeating a faked key after its client has gone.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/Keys.h"
+
+namespace linuxoutput {
+
+// What one key event becomes on the way out: an evdev value (1 press, 2 repeat, 0 release),
+// or nothing for the release of a key that is not down, which the input layer would drop.
+class KeyState {
+ public:
+  enum Value { kNone = -1, kRelease = 0, kPress = 1, kRepeat = 2 };
+
+  Value Next(Key key, bool up);
+
+  // The keys that are down, in the order of their evdev codes.
+  std::vector<Key> Held() const;
+
+ private:
+  std::array<bool, kKeyCount> down_{};
+};
+
+// A route into the desktop's input, by evdev key code.
+class KeyRoute {
+ public:
+  virtual ~KeyRoute() = default;
+  virtual void Send(int keyCode, KeyState::Value value) = 0;
+  // Sends what Send has queued.
+  virtual void Flush() {}
+};
+
+std::unique_ptr<KeyRoute> OpenUinputKeys(std::string& why);
+std::unique_ptr<KeyRoute> OpenXTestKeys(std::string& why);
+
+// The keys over a route; with none, the keys are kept track of and go nowhere.
+class LinuxKeySink final : public KeySink {
+ public:
+  explicit LinuxKeySink(std::unique_ptr<KeyRoute> route) : route_(std::move(route)) {}
+  // Releases the keys still held, sends them and closes the route.
+  ~LinuxKeySink() override;
+  LinuxKeySink(const LinuxKeySink&) = delete;
+  LinuxKeySink& operator=(const LinuxKeySink&) = delete;
+
+  void Send(const KeyEvent& event) override;
+  void Flush() override;
+
+ private:
+  KeyState state_;
+  std::unique_ptr<KeyRoute> route_;
+};
+
+// The keys over the route that opens (`only`: TILTKEYS_INPUT, "" for any); if none opens, says
+// so on standard error, once, and carries on without.
+std::unique_ptr<KeySink> OpenKeySink(const std::string& only);
+
+// The route that would open now, and why the others do not, found without making an input
+// device: for --list-sensors.
+std::string DescribeKeyRoute(const std::string& only);
+
+}  // namespace linuxoutput

@@ -1,0 +1,31 @@
+#include "sensor/NotebookTilt.h"
+
+NotebookTilt::NotebookTilt(std::chrono::milliseconds period) {
+  if (device_.IsOpen()) {
+    return;
+  }
+  // Where no sensor is ready or on its way, COM is ended again at once.
+  auto system = std::make_unique<SensorApiAccelerometer>(period);
+  if (system->HasSensor()) {
+    system_ = std::move(system);
+  }
+}
+
+bool NotebookTilt::Read(Tilt& tilt) {
+  if (system_ != nullptr && system_->HasSensor()) {
+    return system_->Read(tilt);
+  }
+  device_.Update();
+  if (!device_.IsOpen()) {
+    return false;  // the request fails, as it must; the tilt stays as the last sensor left it
+  }
+  tilt = {device_.HorizontalTilt, device_.VerticalTilt};
+  return true;
+}
+
+void NotebookTilt::Level() {
+  if (system_ != nullptr) {
+    system_->Level();
+  }
+  device_.Level();
+}

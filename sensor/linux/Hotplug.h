@@ -1,0 +1,58 @@
+// The native program's accelerometer: the one that the choice rules pick (Choice.h), chosen
+// again whenever udev announces that an IIO device came, went or changed. One that comes while
+// none steers, or one preferred to the one that steers, takes over from its first reading; the
+// one that steers gone, its keys are released and the next one found takes over. A device
+// pinned with --sensor is taken again when it comes back. The sensor is read beside the event
+// loop (BackgroundTilt), and udev's news is taken on the loop.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sensor/TiltSource.h"
+#include "sensor/linux/Choice.h"
+#include "sensor/linux/Udev.h"
+
+namespace linuxsensor {
+
+class HotplugAccelerometer final : public TiltSource {
+ public:
+  // Each sensor it takes is read every `period`, on a thread of its own, or with `readerThread`
+  // false, in the tick itself (tests).
+  HotplugAccelerometer(SensorOptions options, std::chrono::milliseconds period,
+                       bool readerThread = true);
+  ~HotplugAccelerometer() override;
+  HotplugAccelerometer(const HotplugAccelerometer&) = delete;
+  HotplugAccelerometer& operator=(const HotplugAccelerometer&) = delete;
+
+  // Level where nothing steers, or where another sensor has just taken over.
+  bool Read(Tilt& tilt) override;
+  // The sensor that steers takes its next reading as level; a sensor that takes over later
+  // starts level anyway.
+  void Level() override;
+
+  // The monitor's descriptor, -1 if udev's monitor cannot be had; the event loop watches it.
+  int HotplugFd() const { return monitor_.Fd(); }
+  // Takes udev's news and chooses again; the loop calls it when the descriptor is readable.
+  void OnHotplug();
+  // The sensor that steers now: its folder, "" if none.
+  const std::string& Steering() const { return folder_; }
+
+ private:
+  void Choose(const std::vector<std::string>& passOver = {});
+
+  SensorOptions options_;
+  std::chrono::milliseconds period_;
+  bool readerThread_;
+  IioMonitor monitor_;
+  std::set<std::string> announced_;  // IIO accelerometers there at start, or announced since
+  std::unique_ptr<TiltSource> sensor_;
+  std::string folder_;
+  bool released_ = false;  // the sensor that steered has gone: the next tick is level
+  unsigned watch_ = 0;     // the event loop's source for the monitor
+};
+
+}  // namespace linuxsensor

@@ -1,0 +1,55 @@
+// Sensors are read beside the event loop, never on it. A read of a HID sensor hub that sleeps,
+// fails or is pulled out mid-read blocks in the kernel for 5 to 10 s and then "succeeds" with
+// zeros; on the loop, that would freeze the window and hold the keys of the last tilt.
+//
+// BackgroundTilt reads on a thread of its own, once a tick, as the tick runs; each tick takes
+// the latest reading that came since the one before, so steering lags the sensor by at most
+// one tick. The tick and the thread share nothing but atomics: neither ever waits for or wakes
+// the other. A reading that has not come within 250 ms fails, as any failed read does: the
+// last tilt holds until then, and after 250 ms without a good reading the tilt is level, so
+// the keys are released, until the next good reading.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "sensor/TiltSource.h"
+
+namespace linuxsensor {
+
+class BackgroundTilt final : public TiltSource {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Now = Clock::time_point (*)();
+  static constexpr std::chrono::milliseconds kStale{250};
+
+  // Starts the thread, which reads `reading` (a source that may block) at once and then every
+  // `period`. `now` is the clock of the 250 ms deadline (tests drive it). Without `thread`,
+  // each Read reads in the tick itself, as it does where no thread can be started.
+  BackgroundTilt(std::unique_ptr<TiltSource> reading, std::chrono::milliseconds period,
+                 Now now = Clock::now, bool thread = true);
+  // Returns at once: the thread ends by itself, at its next reading or when the read that
+  // blocks it returns, and closes the sensor then.
+  ~BackgroundTilt() override;
+  BackgroundTilt(const BackgroundTilt&) = delete;
+  BackgroundTilt& operator=(const BackgroundTilt&) = delete;
+
+  // Never waits on the sensor: true with the reading that came since the last, or with level
+  // once none has come for 250 ms.
+  bool Read(Tilt& tilt) override;
+  // Passed to the reading before the thread's next read; never waits either.
+  void Level() override;
+
+ private:
+  struct Shared;
+  static void Run(std::shared_ptr<Shared> shared);
+
+  std::shared_ptr<Shared> shared_;
+  Now now_;
+  Clock::time_point lastGood_;
+  std::uint32_t taken_ = 0;  // the good readings taken so far
+  bool threaded_ = false;    // false where no thread could be started: Read reads itself
+};
+
+}  // namespace linuxsensor

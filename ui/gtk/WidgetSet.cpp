@@ -1,0 +1,300 @@
+// The class library over GTK 3, for the native Linux program: a top-level window whose
+// controls sit at fixed places (a GtkLayout: unlike GtkFixed, it does not grow the window to
+// its children, who are clipped as on Windows), a label and a button, GLib timeouts for timers,
+// GTK's main loop and a modal message dialog. The window manager's close, Alt+F4 and window menu
+// all arrive as a delete request, and so do SIGINT, SIGTERM and SIGHUP. A start-up failure,
+// with no loop to show a dialog in, is one line on standard error.
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+
+#include "ui/gtk/Gtk.h"
+#include "ui/vcl/EmbeddedResources.h"
+#include "ui/vcl/Forms.h"
+
+namespace widgetset {
+
+struct Window {
+  GtkWidget* Widget = nullptr;
+  GtkWidget* Layout = nullptr;  // forms: where the controls sit
+  TComponent* Component = nullptr;
+  bool Sized = false;  // forms: outer size fitted to the frame
+};
+
+}  // namespace widgetset
+
+namespace {
+
+using widgetset::Window;
+
+// A quit request placed before the loop runs: gtk_main_quit only ends a loop that runs.
+bool quitRequested = false;
+
+bool startupFailed = false;
+
+std::map<unsigned, guint>& Timers() {
+  static auto* timers = new std::map<unsigned, guint>;
+  return *timers;
+}
+
+void EnsureGtk() {
+  static bool ready = false;
+  if (!ready) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+      throw Exception("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
+    }
+    ready = true;
+  }
+}
+
+// The font as Pango attributes: the family, and the height in pixels.
+PangoAttrList* FontAttributes(const TFont& font) {
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, font.Name.c_str());
+  pango_font_description_set_absolute_size(
+      description, (font.Height < 0 ? -font.Height : font.Height) * PANGO_SCALE);
+  pango_font_description_set_weight(
+      description, (font.Style & fsBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(
+      description, (font.Style & fsItalic) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  PangoAttrList* attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_font_desc_new(description));
+  if ((font.Style & fsUnderline) != 0) {
+    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  }
+  if ((font.Style & fsStrikeOut) != 0) {
+    pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+  }
+  pango_font_description_free(description);
+  return attributes;
+}
+
+void SetFont(GtkWidget* label, const TFont& font) {
+  PangoAttrList* attributes = FontAttributes(font);
+  gtk_label_set_attributes(GTK_LABEL(label), attributes);
+  pango_attr_list_unref(attributes);
+}
+
+GdkPixbuf* Icon() {
+  const EmbeddedResource* icon = FindEmbeddedResource("MAINICON");
+  if (icon == nullptr) {
+    return nullptr;
+  }
+  // By its type: a loader left to sniff the type reads the whole MIME database.
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("ico", nullptr);
+  if (loader == nullptr) {
+    return nullptr;
+  }
+  GdkPixbuf* pixbuf = nullptr;
+  if (gdk_pixbuf_loader_write(loader, icon->Data, icon->Size, nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    g_object_ref(pixbuf);
+  }
+  g_object_unref(loader);
+  return pixbuf;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* form = static_cast<TForm*>(static_cast<Window*>(data)->Component);
+  Guarded(form, [form] { form->Close(); });
+  return TRUE;  // the window stays until the application destroys it
+}
+
+// The description gives the outer size; once the frame is known, the inside is fitted to it.
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+  auto* window = static_cast<Window*>(data);
+  auto* form = static_cast<TForm*>(window->Component);
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(gtk_widget_get_window(widget), &frame);
+  if (!window->Sized) {
+    window->Sized = true;
+    const int width = form->Width - (frame.width - event->width);
+    const int height = form->Height - (frame.height - event->height);
+    if (width > 0 && height > 0 && (width != event->width || height != event->height)) {
+      gtk_window_resize(GTK_WINDOW(widget), width, height);
+    }
+  }
+  form->BoundsChanged(frame.x, frame.y, frame.width, frame.height);
+  return FALSE;
+}
+
+void OnClicked(GtkButton*, gpointer data) {
+  auto* button = static_cast<TButton*>(data);
+  Guarded(button, [button] { button->Click(); });
+}
+
+gboolean OnTimer(gpointer data) {
+  auto* timer = static_cast<TTimer*>(data);
+  Guarded(timer, [timer] { timer->Timer(); });
+  return G_SOURCE_CONTINUE;
+}
+
+// A signal to end the program is a close request, taken by the loop like any other.
+gboolean OnEndSignal(gpointer) {
+  if (TForm* form = Application->MainForm()) {
+    Guarded(form, [form] { form->Close(); });
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+Window* Child(GtkWidget* widget, TControl& control, Window* parent) {
+  gtk_layout_put(GTK_LAYOUT(parent->Layout), widget, control.Left, control.Top);
+  auto* window = new Window;
+  window->Widget = widget;
+  window->Component = &control;
+  return window;
+}
+
+}  // namespace
+
+namespace widgetset {
+
+void Initialize() {
+  EnsureGtk();
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    g_unix_signal_add(signal, OnEndSignal, nullptr);
+  }
+}
+
+Window* CreateFormWindow(TForm& form) {
+  EnsureGtk();
+  auto* window = new Window;
+  window->Component = &form;
+  window->Widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* gtkWindow = GTK_WINDOW(window->Widget);
+  gtk_window_set_title(gtkWindow, form.Caption.c_str());
+  gtk_window_set_gravity(gtkWindow, GDK_GRAVITY_NORTH_WEST);
+  gtk_window_move(gtkWindow, form.Left, form.Top);
+  gtk_window_set_default_size(gtkWindow, form.Width, form.Height);
+  gtk_window_set_resizable(gtkWindow, TRUE);
+  if (GdkPixbuf* icon = Icon()) {
+    gtk_window_set_icon(gtkWindow, icon);
+    g_object_unref(icon);
+  }
+  window->Layout = gtk_layout_new(nullptr, nullptr);
+  gtk_container_add(GTK_CONTAINER(window->Widget), window->Layout);
+  g_signal_connect(window->Widget, "delete-event", G_CALLBACK(OnDelete), window);
+  g_signal_connect(window->Widget, "configure-event", G_CALLBACK(OnConfigure), window);
+  return window;
+}
+
+Window* CreateLabelWindow(TLabel& label, Window* parent) {
+  GtkWidget* widget = gtk_label_new(label.Caption.c_str());
+  SetFont(widget, label.ShownFont());
+  if (!label.AutoSize) {
+    gtk_widget_set_size_request(widget, label.Width, label.Height);
+  }
+  return Child(widget, label, parent);
+}
+
+Window* CreateButtonWindow(TButton& button, Window* parent) {
+  GtkWidget* widget = gtk_button_new_with_label(button.Caption.c_str());
+  SetFont(gtk_bin_get_child(GTK_BIN(widget)), button.ShownFont());
+  // The description's size, not the theme's minimum.
+  static GtkCssProvider* exact = [] {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, "button { min-height: 0; padding: 0 4px; }", -1,
+                                    nullptr);
+    return provider;
+  }();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(exact),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_widget_set_size_request(widget, button.Width, button.Height);
+  g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), &button);
+  Window* window = Child(widget, button, parent);
+  if (button.TabOrder == 0) {
+    gtk_widget_grab_focus(widget);
+  }
+  return window;
+}
+
+void DestroyWindow(Window* window) {
+  if (window->Widget != nullptr) {
+    g_signal_handlers_disconnect_by_data(window->Widget, window);
+    g_signal_handlers_disconnect_by_data(window->Widget, window->Component);
+    gtk_widget_destroy(window->Widget);
+  }
+  delete window;
+}
+
+void ShowWindow(Window* window) {
+  gtk_widget_show_all(window->Widget);
+}
+
+GtkWidget* NativeWidget(const Window* window) {
+  return window->Widget;
+}
+
+void StartTimer(TTimer& timer) {
+  static unsigned nextId = 1;
+  timer.NativeId = nextId++;
+  Timers()[timer.NativeId] = g_timeout_add(timer.Interval(), OnTimer, &timer);
+}
+
+void StopTimer(TTimer& timer) {
+  auto running = Timers().find(timer.NativeId);
+  if (running != Timers().end()) {
+    g_source_remove(running->second);
+    Timers().erase(running);
+  }
+  timer.NativeId = 0;
+}
+
+void RunLoop() {
+  if (!quitRequested) {
+    gtk_main();
+  }
+  quitRequested = false;
+}
+
+void PostQuit() {
+  quitRequested = true;
+  if (gtk_main_level() > 0) {
+    gtk_main_quit();
+  }
+}
+
+void ShowErrorBox(const std::string& text, const std::string& caption) {
+  if (gtk_main_level() == 0) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(),
+                 text.empty() ? "start-up failed" : text.c_str());
+    startupFailed = true;
+    return;
+  }
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                             GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
+// The native program's entry gives its help itself, on standard output; this is its like.
+void ShowInfoBox(const std::string& text, const std::string&) {
+  std::fputs(text.c_str(), stdout);
+}
+
+void BringToFront(Window* window) {
+  gtk_window_present(GTK_WINDOW(window->Widget));
+}
+
+// X11 and Wayland find no windows by class and caption: the native program reaches the one
+// that runs through a socket of its own instead.
+bool PostRequest(const std::string&, const std::string&, const std::string&) {
+  return false;
+}
+
+void ListenForRequest(const std::string&, std::function<void()>) {}
+
+std::optional<std::string> FindFormResource(const std::string& name) {
+  return EmbeddedResourceText(name);
+}
+
+}  // namespace widgetset
+
+bool widgetset::StartupFailed() {
+  return startupFailed;
+}

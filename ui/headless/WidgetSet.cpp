@@ -1,0 +1,377 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "ui/headless/Headless.h"
+#include "ui/vcl/EmbeddedResources.h"
+#include "ui/vcl/Forms.h"
+
+namespace {
+
+using headless::Millis;
+
+struct Timer {
+  TTimer* Component;
+  Millis Due;
+};
+
+struct Scheduled {
+  Millis At;
+  headless::ScheduledInput Input;
+  std::function<void()> Probe;
+};
+
+struct World {
+  Millis Now = 0;
+  Millis Limit = 24 * 60 * 60 * 1000;
+  std::vector<Scheduled> Schedule;  // not yet due, in time order
+  std::deque<Scheduled> Posted;
+  std::deque<Scheduled> Input;
+  bool QuitPosted = false;
+  std::map<unsigned, Timer> Timers;
+  unsigned NextTimerId = 1;
+  std::vector<std::unique_ptr<widgetset::Window>> Windows;
+  std::map<std::string, std::string> Resources;
+  std::vector<headless::ErrorBox> ErrorBoxes;
+  Millis ErrorBoxShownFor = 0;
+  bool AnotherProgramRunning = false;
+  int RequestsSent = 0;
+  std::string RequestFormClass;
+  std::string RequestName;
+  std::function<void()> RequestHandler;
+};
+
+// Never destroyed: the application object, which outlives every other static, still calls
+// in here when the program ends.
+World& TheWorld() {
+  static World* world = new World;
+  return *world;
+}
+
+bool IsPosted(headless::Input kind) {
+  return kind == headless::Input::TaskbarClose || kind == headless::Input::PostedClose ||
+         kind == headless::Input::Request;
+}
+
+[[noreturn]] void Stop(const char* why) {
+  std::fprintf(stderr, "headless event loop at %lld ms: %s\n",
+               static_cast<long long>(TheWorld().Now), why);
+  std::abort();
+}
+
+widgetset::Window* NewWindow(widgetset::Window window) {
+  TheWorld().Windows.push_back(std::make_unique<widgetset::Window>(window));
+  return TheWorld().Windows.back().get();
+}
+
+TButton* FindButton(const std::string& name) {
+  TForm* form = Application->MainForm();
+  return form != nullptr ? dynamic_cast<TButton*>(form->FindComponent(name)) : nullptr;
+}
+
+void Deliver(const Scheduled& event) {
+  using headless::Input;
+  TForm* form = Application->MainForm();
+  TObject* sender = form;
+  try {
+    if (event.Probe) {
+      event.Probe();
+      return;
+    }
+    if (form == nullptr || !form->Visible) {
+      return;  // nothing on screen to take it
+    }
+    switch (event.Input.Kind) {
+      case Input::Click:
+      case Input::KeyboardClick:
+        if (TButton* button = FindButton(event.Input.Target)) {
+          sender = button;
+          button->Click();
+        }
+        break;
+      case Input::CloseBox:
+      case Input::SystemMenuClose:
+      case Input::AltF4:
+      case Input::PostedClose:
+        form->Close();
+        break;
+      case Input::TaskbarClose:
+        // Addressed to the application, which passes it to its main form.
+        Application->MainForm()->Close();
+        break;
+      case Input::Request:
+        if (!Application->Terminated() && TheWorld().RequestHandler) {
+          TheWorld().RequestHandler();
+        }
+        break;
+      case Input::Resize:
+        form->Handle->Width = event.Input.Width;
+        form->Handle->Height = event.Input.Height;
+        form->BoundsChanged(form->Left, form->Top, event.Input.Width, event.Input.Height);
+        break;
+    }
+  } catch (...) {
+    Application->HandleException(sender);
+  }
+}
+
+// Moves what has fallen due into the queues; the schedule is kept in time order.
+void ReleaseDue() {
+  World& world = TheWorld();
+  auto due = world.Schedule.begin();
+  while (due != world.Schedule.end() && due->At <= world.Now) {
+    (due->Probe || IsPosted(due->Input.Kind) ? world.Posted : world.Input).push_back(*due);
+    ++due;
+  }
+  world.Schedule.erase(world.Schedule.begin(), due);
+}
+
+// Later than everything already scheduled for the same time.
+void Add(Scheduled event) {
+  auto& schedule = TheWorld().Schedule;
+  schedule.insert(std::upper_bound(schedule.begin(), schedule.end(), event.At,
+                                   [](Millis at, const Scheduled& other) { return at < other.At; }),
+                  std::move(event));
+}
+
+Timer* DueTimer() {
+  Timer* due = nullptr;
+  for (auto& [id, timer] : TheWorld().Timers) {
+    if (timer.Due <= TheWorld().Now && (due == nullptr || timer.Due < due->Due)) {
+      due = &timer;
+    }
+  }
+  return due;
+}
+
+// Takes the first event off the queue, then delivers it (which may queue more).
+void DeliverFirst(std::deque<Scheduled>& queue) {
+  const Scheduled event = queue.front();
+  queue.pop_front();
+  Deliver(event);
+}
+
+void FireTimer(Timer& timer) {
+  // The next period counts from now: a late tick is not made up for.
+  timer.Due = TheWorld().Now + timer.Component->Interval();
+  TTimer* component = timer.Component;
+  Guarded(component, [component] { component->Timer(); });
+}
+
+// Waits, in virtual time, for the next thing to happen, or until `until` if that is sooner.
+void Idle(Millis until = -1) {
+  World& world = TheWorld();
+  Millis next = until;
+  if (!world.Schedule.empty()) {
+    next = next < 0 ? world.Schedule.front().At : std::min(next, world.Schedule.front().At);
+  }
+  for (const auto& [id, timer] : world.Timers) {
+    next = next < 0 ? timer.Due : std::min(next, timer.Due);
+  }
+  if (next < 0) {
+    Stop("nothing scheduled and no timer: the loop would wait forever");
+  }
+  world.Now = std::max(world.Now, next);
+  if (world.Now >= world.Limit) {
+    Stop("time limit reached");
+  }
+}
+
+// The error box's own loop, as MessageBox runs one until the box is dismissed: posted requests
+// and timers go on, while input waits, as the box's owner is disabled meanwhile. A quit
+// request stays pending for the outer loop.
+void RunModal(Millis until) {
+  World& world = TheWorld();
+  for (;;) {
+    ReleaseDue();
+    if (!world.Posted.empty()) {
+      DeliverFirst(world.Posted);
+    } else if (Timer* timer = DueTimer()) {
+      FireTimer(*timer);
+    } else if (world.Now >= until) {
+      return;
+    } else {
+      Idle(until);
+    }
+  }
+}
+
+}  // namespace
+
+namespace widgetset {
+
+// Nothing to set up.
+void Initialize() {}
+
+Window* CreateFormWindow(TForm& form) {
+  return NewWindow({Window::Kind::Form, &form, nullptr, form.Caption, form.Left, form.Top,
+                    form.Width, form.Height, form.Font, form.Color, false});
+}
+
+Window* CreateLabelWindow(TLabel& label, Window* parent) {
+  return NewWindow({Window::Kind::Label, &label, parent, label.Caption, label.Left, label.Top,
+                    label.Width, label.Height, label.ShownFont(), parent->Color, true});
+}
+
+Window* CreateButtonWindow(TButton& button, Window* parent) {
+  return NewWindow({Window::Kind::Button, &button, parent, button.Caption, button.Left, button.Top,
+                    button.Width, button.Height, button.ShownFont(), clBtnFace, true});
+}
+
+void DestroyWindow(Window* window) {
+  auto& windows = TheWorld().Windows;
+  windows.erase(std::find_if(windows.begin(), windows.end(),
+                             [window](const auto& live) { return live.get() == window; }));
+}
+
+void ShowWindow(Window* window) {
+  window->Visible = true;
+}
+
+void StartTimer(TTimer& timer) {
+  World& world = TheWorld();
+  timer.NativeId = world.NextTimerId++;
+  world.Timers[timer.NativeId] = {&timer, world.Now + timer.Interval()};
+}
+
+void StopTimer(TTimer& timer) {
+  TheWorld().Timers.erase(timer.NativeId);
+  timer.NativeId = 0;
+}
+
+void RunLoop() {
+  World& world = TheWorld();
+  for (;;) {
+    ReleaseDue();
+    if (!world.Posted.empty()) {
+      DeliverFirst(world.Posted);
+    } else if (world.QuitPosted) {
+      world.QuitPosted = false;
+      return;
+    } else if (!world.Input.empty()) {
+      DeliverFirst(world.Input);
+    } else if (Timer* timer = DueTimer()) {
+      FireTimer(*timer);
+    } else {
+      Idle();
+    }
+  }
+}
+
+void PostQuit() {
+  TheWorld().QuitPosted = true;
+}
+
+void ShowErrorBox(const std::string& text, const std::string& caption) {
+  World& world = TheWorld();
+  world.ErrorBoxes.push_back({text, caption, world.Now});
+  if (world.ErrorBoxShownFor > 0) {
+    RunModal(world.Now + world.ErrorBoxShownFor);
+  }
+}
+
+void ShowInfoBox(const std::string& text, const std::string& caption) {
+  World& world = TheWorld();
+  world.ErrorBoxes.push_back({text, caption, world.Now, true});
+}
+
+bool PostRequest(const std::string& formClass, const std::string&, const std::string& name) {
+  World& world = TheWorld();
+  world.RequestFormClass = formClass;
+  world.RequestName = name;
+  world.RequestsSent += world.AnotherProgramRunning ? 1 : 0;
+  return world.AnotherProgramRunning;
+}
+
+void ListenForRequest(const std::string& name, std::function<void()> handler) {
+  TheWorld().RequestName = name;
+  TheWorld().RequestHandler = std::move(handler);
+}
+
+void BringToFront(Window* window) {
+  window->Visible = true;
+}
+
+std::optional<std::string> FindFormResource(const std::string& name) {
+  const auto& overrides = TheWorld().Resources;
+  if (auto found = overrides.find(name); found != overrides.end()) {
+    return found->second;
+  }
+  return EmbeddedResourceText(name);
+}
+
+}  // namespace widgetset
+
+namespace headless {
+
+Millis Now() {
+  return TheWorld().Now;
+}
+
+void Schedule(Millis at, ScheduledInput input) {
+  Add({at, std::move(input), nullptr});
+}
+
+void ScheduleProbe(Millis at, std::function<void()> probe) {
+  Add({at, {}, std::move(probe)});
+}
+
+void Busy(Millis duration) {
+  TheWorld().Now += duration;
+}
+
+void SetFormResource(const std::string& name, std::string text) {
+  TheWorld().Resources[name] = std::move(text);
+}
+
+void SetErrorBoxShownFor(Millis duration) {
+  TheWorld().ErrorBoxShownFor = duration;
+}
+
+const std::vector<ErrorBox>& ErrorBoxes() {
+  return TheWorld().ErrorBoxes;
+}
+
+std::vector<const widgetset::Window*> Windows() {
+  std::vector<const widgetset::Window*> windows;
+  for (const auto& window : TheWorld().Windows) {
+    windows.push_back(window.get());
+  }
+  return windows;
+}
+
+int RunningTimers() {
+  return static_cast<int>(TheWorld().Timers.size());
+}
+
+void SetTimeLimit(Millis limit) {
+  TheWorld().Limit = limit;
+}
+
+void SetAnotherProgramRunning(bool running) {
+  TheWorld().AnotherProgramRunning = running;
+}
+
+int RequestsSent() {
+  return TheWorld().RequestsSent;
+}
+
+const std::string& RequestFormClass() {
+  return TheWorld().RequestFormClass;
+}
+
+const std::string& RequestName() {
+  return TheWorld().RequestName;
+}
+
+void Reset() {
+  delete Application;
+  Application = nullptr;
+  TheWorld() = World{};
+  Application = new TApplication(nullptr);
+}
+
+}  // namespace headless

@@ -1,0 +1,61 @@
+// What the class library asks of the window system. Each back end (win32, headless)
+// implements these; the build links exactly one.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class TForm;
+class TLabel;
+class TButton;
+class TTimer;
+
+namespace widgetset {
+
+struct Window;  // a native window, as the back end defines it
+
+// The back end's own start-up, from TApplication::Initialize.
+void Initialize();
+
+// The form's top-level window, created hidden; then its controls as children.
+Window* CreateFormWindow(TForm& form);
+Window* CreateLabelWindow(TLabel& label, Window* parent);
+Window* CreateButtonWindow(TButton& button, Window* parent);
+void DestroyWindow(Window* window);
+void ShowWindow(Window* window);
+
+// A periodic timer of the GUI thread: the loop calls TTimer::Timer when it falls due.
+void StartTimer(TTimer& timer);
+void StopTimer(TTimer& timer);
+
+// Dispatches events until a quit request is taken; PostQuit places that request.
+void RunLoop();
+void PostQuit();
+
+// The modal error box: error icon, one OK button.
+void ShowErrorBox(const std::string& text, const std::string& caption);
+// The modal message box for information: information icon, one OK button.
+void ShowInfoBox(const std::string& text, const std::string& caption);
+
+// Brings the window to the front, shown.
+void BringToFront(Window* window);
+
+// Requests between two starts of a program: a message that carries nothing, known by a name
+// that the window system registers (Windows: a registered window message). PostRequest posts
+// it to the main form of the program that already runs, found by its class and caption; false
+// if none runs, and where several run, the first found gets it. ListenForRequest hands each
+// one that reaches this program's main form to `handler`, while the application runs. Window
+// systems that find no windows by class and caption (X11, Wayland) have no such requests:
+// there PostRequest is false and ListenForRequest hears nothing.
+bool PostRequest(const std::string& formClass, const std::string& caption,
+                 const std::string& name);
+void ListenForRequest(const std::string& name, std::function<void()> handler);
+
+// The running program's file name, without folder or extension.
+std::string ProgramName();
+
+// The form description resource of that name, if the program carries one.
+std::optional<std::string> FindFormResource(const std::string& name);
+
+}  // namespace widgetset
