@@ -199,7 +199,7 @@ const Option* FindOption(const std::vector<std::string>& args, std::size_t& at,
       continue;
     }
     const std::string name = option.Name;
-    const std::string needs = name == "--config"        ? "a file"
+    const std::string needs = name == "--config"         ? "a file"
                               : name == "--sensor"       ? "hdaps, iio or a folder"
                               : name == "--mount-matrix" ? std::string("a matrix, ") + kMatrixForm
                                                          : "a value";

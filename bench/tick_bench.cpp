@@ -137,11 +137,11 @@ BENCHMARK(BM_KeyTickTurning);
 
 // The stick over the device, wired as the native program wires its gamepad.
 void BM_GamepadTick(benchmark::State& state) {
-  Host host({}, std::make_unique<Program>(
-                    [](std::chrono::milliseconds period) {
-                      return std::make_unique<NotebookTilt>(period);
-                    },
-                    [] { return std::make_unique<StickOutput>(Tuning{}, std::make_shared<BenchStick>()); }));
+  Host host(
+      {},
+      std::make_unique<Program>(
+          [](std::chrono::milliseconds period) { return std::make_unique<NotebookTilt>(period); },
+          [] { return std::make_unique<StickOutput>(Tuning{}, std::make_shared<BenchStick>()); }));
   AnalogTicks(state, host, state.range(0) != 0);
 }
 BENCHMARK(BM_GamepadTick)->ArgName("moving")->DenseRange(0, 1);

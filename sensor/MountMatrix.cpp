@@ -69,4 +69,3 @@ std::string MatrixText(const Matrix& matrix) {
   }
   return text;
 }
-

@@ -6,7 +6,8 @@ using sensorapi::SensorState;
 
 SensorApiAccelerometer::SensorApiAccelerometer(std::chrono::milliseconds period)
     : sensors_(sensorapi::OpenAccelerometers()),
-      readsPerRecheck_(static_cast<int>(kRecheck / std::max(period, std::chrono::milliseconds(1)))) {
+      readsPerRecheck_(
+          static_cast<int>(kRecheck / std::max(period, std::chrono::milliseconds(1)))) {
   Choose();
 }
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <optional>
 
-#include "sensor/SensorApi.h"
 #include "sensor/GravityTilt.h"
+#include "sensor/SensorApi.h"
 #include "sensor/TiltSource.h"
 
 class SensorApiAccelerometer final : public TiltSource {

@@ -3,10 +3,10 @@
 namespace {
 
 constexpr const char* kNames[kKeyCount] = {
-    "left", "right", "up", "down", "kp4", "kp6", "kp8", "kp2", "space", "a", "b", "c", "d",
-    "e",    "f",     "g",  "h",    "i",   "j",   "k",   "l",   "m",     "n", "o", "p", "q",
-    "r",    "s",     "t",  "u",    "v",   "w",   "x",   "y",   "z",     "1", "2", "3", "4",
-    "5",    "6",     "7",  "8",    "9",   "0",
+    "left", "right", "up", "down", "kp4", "kp6", "kp8", "kp2", "space", "a", "b", "c",
+    "d",    "e",     "f",  "g",    "h",   "i",   "j",   "k",   "l",     "m", "n", "o",
+    "p",    "q",     "r",  "s",    "t",   "u",   "v",   "w",   "x",     "y", "z", "1",
+    "2",    "3",     "4",  "5",    "6",   "7",   "8",   "9",   "0",
 };
 
 char Lower(char c) {

@@ -119,8 +119,7 @@ TEST_F(SensorApiAccelerometerTest, WithoutAnyUsableSensorItIsTheAbsentDeviceExac
         ASSERT_EQ(Tick(sensor), kLevel);
       }
     }
-    EXPECT_EQ(host::DeviceCallsOf<host::DeviceIoControlCall>().size(),
-              3u * kTicksPerRecheck)
+    EXPECT_EQ(host::DeviceCallsOf<host::DeviceIoControlCall>().size(), 3u * kTicksPerRecheck)
         << "one failing request a tick, as without any sensor";
     EXPECT_TRUE(host::DeviceCallsOf<host::CloseHandleCall>().empty());
     EXPECT_EQ(CallsOf(SensorApiCall::State), static_cast<int>(c.States.size()))

@@ -2,9 +2,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/host_fixture.h"
 #include "ui/headless/Headless.h"
 #include "ui/vcl/Forms.h"
-#include "tests/host_fixture.h"
 
 namespace {
 

@@ -20,7 +20,6 @@ namespace {
 constexpr std::string_view kLevel = "level\n";
 constexpr std::string_view kShow = "show\n";
 
-
 sockaddr_un Address(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -80,8 +79,9 @@ gboolean OnConnection(int fd, GIOCondition, gpointer take) {
     ::close(accepted);  // another user's program: the socket's mode should not even let it in
     return G_SOURCE_CONTINUE;
   }
-  g_unix_fd_add(accepted, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnRequestData,
-                new Connection{static_cast<const std::function<void(Request)>*>(take), accepted, {}});
+  g_unix_fd_add(
+      accepted, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnRequestData,
+      new Connection{static_cast<const std::function<void(Request)>*>(take), accepted, {}});
   return G_SOURCE_CONTINUE;
 }
 

@@ -15,7 +15,7 @@
 namespace linuxsensor {
 
 struct SensorOptions {
-  std::string Sensor;  // "" (choose), "hdaps", "iio", or an IIO device's folder
+  std::string Sensor;                 // "" (choose), "hdaps", "iio", or an IIO device's folder
   std::optional<Matrix> MountMatrix;  // the user's, for every IIO accelerometer
   std::string HdapsRoot = kHdapsRoot;
   IioSensor::ReadAt ReadAt = nullptr;  // how IIO's raw files are read: pread where null

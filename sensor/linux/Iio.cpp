@@ -156,8 +156,7 @@ MountMatrix FindMountMatrix(const std::string& folder, const std::optional<Matri
 }
 
 IioSensor::IioSensor(std::string folder, const std::optional<Matrix>& user, ReadAt readAt)
-    : folder_(std::move(folder)),
-      readAt_(readAt != nullptr ? readAt : ::pread) {
+    : folder_(std::move(folder)), readAt_(readAt != nullptr ? readAt : ::pread) {
   const std::unique_ptr<UdevDevice> device = UdevDevice::AtFolder(folder_);
   if (device == nullptr) {
     throw IioFormatError(folder_ + " is not a device that udev knows");

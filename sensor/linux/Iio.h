@@ -19,7 +19,6 @@
 
 namespace linuxsensor {
 
-
 // Where an accelerometer's mount matrix came from, first found wins: the user's
 // --mount-matrix, udev's ACCEL_MOUNT_MATRIX (systemd's hardware database), the kernel's
 // in_accel_mount_matrix, in_mount_matrix or mount_matrix, else none (the identity).

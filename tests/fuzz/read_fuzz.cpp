@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/host/Devices.h"
-#include "platform/host/Keyboard.h"
 #include "output/Keys.h"
 #include "output/win32/KeybdEvent.h"
+#include "platform/host/Devices.h"
+#include "platform/host/Keyboard.h"
 #include "sensor/NotebookTilt.h"
 #include "tools/SimulatedShockMgr.h"
 
@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     horizontal = static_cast<std::int16_t>(record[6] | record[7] << 8) - 640;
   }
   const std::size_t events = host::KeyboardInput().size();
-  if (tilt.Vertical != vertical || tilt.Horizontal != horizontal || events < 2 ||
-      events > 4) {
+  if (tilt.Vertical != vertical || tilt.Horizontal != horizontal || events < 2 || events > 4) {
     std::abort();
   }
   return 0;

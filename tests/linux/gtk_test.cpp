@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "app/Program.h"
-#include "ui/gtk/Gtk.h"
-#include "platform/linux/Startup.h"
+#include "app/Wiring.h"
 #include "ui/MainForm.h"
+#include "ui/gtk/Gtk.h"
 
 namespace {
 
@@ -44,16 +44,20 @@ class GtkProgram : public ::testing::Test {
     root = mkdtemp(pattern);
     std::ofstream(fs::path(root) / "calibrate") << "(500,500)\n";
     std::ofstream(fs::path(root) / "position") << "(500,500)\n";
-    setenv("TILTKEYS_HDAPS_ROOT", root.c_str(), 1);
-
-    setenv("TILTKEYS_INPUT", "none", 1);  // keys are another test's business
+    // Keys are another test's business.
+    std::string why;
+    program = WireLinuxProgram({}, {"", root, "none"}, why);
+    ASSERT_NE(program, nullptr) << why;
     delete Application;
     Application = new TApplication(nullptr);
     MainForm = nullptr;
   }
   void TearDown() override { fs::remove_all(root); }
 
+  int RunProgram() { return ::RunProgram(*program); }
+
   std::string root;
+  std::unique_ptr<Program> program;
 };
 
 TEST_F(GtkProgram, WindowFollowsTheDescriptionAndQuitEndsIt) {
@@ -127,7 +131,7 @@ TEST_F(GtkProgram, AnErrorOutsideTheLoopIsOneLineOnStandardError) {
   widgetset::ShowErrorBox("", "tiltkeys");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "tiltkeys: Resource TMAINFORM not found\ntiltkeys: start-up failed\n");
-  EXPECT_TRUE(linuxos::StartupFailed());
+  EXPECT_TRUE(widgetset::StartupFailed());
 }
 
 }  // namespace

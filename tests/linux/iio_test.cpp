@@ -20,16 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/Keys.h"
-#include "platform/linux/sensors/Iio.h"
-#include "platform/linux/sensors/Sensors.h"
-#include "sensor/Accelerometer.h"
+#include "app/linux/ListSensors.h"
+#include "output/Keys.h"
+#include "output/linux/Keys.h"
+#include "sensor/Inversion.h"
+#include "sensor/linux/Hotplug.h"
+#include "sensor/linux/Iio.h"
 #include "steering/Steering.h"
 
 namespace {
 
-using linuxos::KeyState;
-using linuxos::Matrix;
+using linuxoutput::KeyState;
 
 constexpr double kG = 9.80665;
 constexpr double kPi = 3.14159265358979323846;
@@ -74,7 +75,7 @@ Matrix Proper(const Matrix& m) {
           m[0] * m[4] - m[1] * m[3]};
 }
 
-class Recorder : public linuxos::KeyOutput {
+class Recorder : public linuxoutput::KeyRoute {
  public:
   explicit Recorder(std::set<int>& down) : down_(down) {}
   void Send(int keyCode, KeyState::Value value) override {
@@ -95,17 +96,27 @@ class IioBed : public ::testing::Test {
     bed = umockdev_testbed_new();
     ASSERT_TRUE(umockdev_in_mock_environment()) << "run the tests under umockdev-wrapper";
     root = umockdev_testbed_get_root_dir(bed);
-    setenv("TILTKEYS_HDAPS_ROOT", "/nonexistent/hdaps", 1);
-    linuxos::ChosenSensorOptions() = {};
-    linuxos::UseKeyOutput(std::make_unique<Recorder>(keys));
-    linuxos::ReadInTheTick(true);  // each tick steers with its own reading
   }
   void TearDown() override {
-    linuxos::ReadInTheTick(false);
-    linuxos::UseKeyOutput(nullptr);
-    linuxos::ChosenSensorOptions() = {};
-    linuxos::IioSensor::UseReadAt(nullptr);
+    output.reset();
     g_object_unref(bed);
+  }
+
+  // The sensor options of these tests: no hdaps, and IIO's files read with `readAt`.
+  linuxsensor::SensorOptions Options() const {
+    linuxsensor::SensorOptions options;
+    options.HdapsRoot = "/nonexistent/hdaps";
+    options.ReadAt = readAt;
+    return options;
+  }
+
+  // The native program's sensor, as it wires it, but read in the tick itself: each tick
+  // steers with its own reading.
+  std::unique_ptr<TiltSource> Sensor(Inversion inversion = {}) const {
+    std::unique_ptr<TiltSource> sensor = std::make_unique<linuxsensor::HotplugAccelerometer>(
+        Options(), std::chrono::milliseconds(50), false);
+    return inversion.Any() ? std::make_unique<InvertedTilt>(std::move(sensor), inversion)
+                           : std::move(sensor);
   }
 
   using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -181,21 +192,15 @@ class IioBed : public ::testing::Test {
     }
   }
 
-  std::set<int> Tick(Accelerometer& sensor) {
-    SteeringTick(sensor);
-    linuxos::FlushKeys();
-    return keys;
-  }
-
+  // One tick through the held keys' decision to the keys that are down.
   std::set<int> Tick(TiltSource& source) {
-    source.Update(vertical, horizontal);
-    SendKeys(DecideKeys(horizontal, vertical));
-    linuxos::FlushKeys();
+    source.Read(tilt);
+    output->Steer(tilt);
     return keys;
   }
 
   // Waits for udev's news to reach the sensor's monitor, then lets it choose again.
-  static void Deliver(linuxos::HotplugAccelerometer& sensor) {
+  static void Deliver(linuxsensor::HotplugAccelerometer& sensor) {
     pollfd ready{sensor.HotplugFd(), POLLIN, 0};
     ASSERT_EQ(poll(&ready, 1, 2000), 1) << "no news from udev";
     sensor.OnHotplug();
@@ -204,8 +209,10 @@ class IioBed : public ::testing::Test {
   UMockdevTestbed* bed = nullptr;
   std::string root;
   std::set<int> keys;
-  std::int32_t vertical = 0;
-  std::int32_t horizontal = 0;
+  std::unique_ptr<KeyOutput> output = std::make_unique<KeyOutput>(
+      Steering{}, std::make_unique<linuxoutput::LinuxKeySink>(std::make_unique<Recorder>(keys)));
+  Tilt tilt;
+  linuxsensor::IioSensor::ReadAt readAt = nullptr;
   std::map<std::string, std::array<double, 3>> scales;
   std::map<std::string, Matrix> matrices;
 };
@@ -247,18 +254,18 @@ TEST_F(IioBed, EveryHardwareDatabaseMatrixSteersThePosesTheWayTheyAreNamed) {
   for (const char* written : kHwdbMatrices) {
     SCOPED_TRACE(written);
     Matrix matrix{};
-    ASSERT_TRUE(linuxos::ParseMountMatrix(written, matrix));
+    ASSERT_TRUE(ParseMountMatrix(written, matrix));
     const std::string folder =
         Add("iio:device0", {{"name", "accel_3d"}, {"in_accel_scale", "0.009806"}},
             {{"ACCEL_MOUNT_MATRIX", written}}, {0.009806, 0.009806, 0.009806}, matrix);
     {
-      Accelerometer sensor;
-      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "level at start";
+      const std::unique_ptr<TiltSource> sensor = Sensor();
+      EXPECT_EQ(Tick(*sensor), std::set<int>{}) << "level at start";
       for (const auto& pose : kPoses) {
         Hold(folder, Pose(pose.Pose));
-        EXPECT_EQ(Tick(sensor), pose.Keys) << pose.Pose;
+        EXPECT_EQ(Tick(*sensor), pose.Keys) << pose.Pose;
         Hold(folder, Pose("level"));
-        EXPECT_EQ(Tick(sensor), std::set<int>{}) << "back from " << pose.Pose;
+        EXPECT_EQ(Tick(*sensor), std::set<int>{}) << "back from " << pose.Pose;
       }
     }
     Remove(folder);
@@ -297,12 +304,12 @@ TEST_F(IioBed, TheMountMatrixFirstFoundWins) {
     std::optional<Matrix> given;
     if (c.User) {
       given.emplace();
-      ASSERT_TRUE(linuxos::ParseMountMatrix("1,0,0;0,1,0;0,0,1", *given));
+      ASSERT_TRUE(ParseMountMatrix("1,0,0;0,1,0;0,0,1", *given));
     }
-    const linuxos::MountMatrix found = linuxos::FindMountMatrix(folder, given);
+    const linuxsensor::MountMatrix found = linuxsensor::FindMountMatrix(folder, given);
     EXPECT_EQ(found.Source, c.Source);
     Matrix expected{};
-    ASSERT_TRUE(linuxos::ParseMountMatrix(*c.Rows, expected));
+    ASSERT_TRUE(ParseMountMatrix(*c.Rows, expected));
     EXPECT_EQ(found.Rows, expected);
     EXPECT_EQ(found.Passed, "");
     Remove(folder);
@@ -325,13 +332,13 @@ TEST_F(IioBed, AnI2cChipsInMountMatrixAndAMalformedUdevPropertyPassedOverWithALi
             {0.009582, 0.009582, 0.009582}, swapped);
     ::testing::internal::CaptureStderr();
     {
-      Accelerometer sensor;
-      EXPECT_EQ(Tick(sensor), std::set<int>{});
+      const std::unique_ptr<TiltSource> sensor = Sensor();
+      EXPECT_EQ(Tick(*sensor), std::set<int>{});
       for (const auto& pose : kPoses) {
         Hold(folder, Pose(pose.Pose));
-        EXPECT_EQ(Tick(sensor), pose.Keys) << pose.Pose;
+        EXPECT_EQ(Tick(*sensor), pose.Keys) << pose.Pose;
         Hold(folder, Pose("level"));
-        EXPECT_EQ(Tick(sensor), std::set<int>{});
+        EXPECT_EQ(Tick(*sensor), std::set<int>{});
       }
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -360,16 +367,16 @@ TEST_F(IioBed, PosesHoldTheirKeysWithAndWithoutAKernelMountMatrixAndTheFirstRead
                    : HidHub("iio:device0");
     Hold(folder, Pose("near edge down", 30));  // a tablet held up at 30°
     {
-      Accelerometer sensor;
-      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "held at an angle, it starts level";
+      const std::unique_ptr<TiltSource> sensor = Sensor();
+      EXPECT_EQ(Tick(*sensor), std::set<int>{}) << "held at an angle, it starts level";
       Hold(folder, Pose("near edge down", 32));
-      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "2° from rest: in the dead zone";
+      EXPECT_EQ(Tick(*sensor), std::set<int>{}) << "2° from rest: in the dead zone";
       Hold(folder, Pose("near edge down", 40));
-      EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});
+      EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_DOWN});
       Hold(folder, Pose("near edge down", 30));
-      EXPECT_EQ(Tick(sensor), std::set<int>{});
+      EXPECT_EQ(Tick(*sensor), std::set<int>{});
       Hold(folder, Pose("level"));
-      EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP}) << "flat is 30° far edge down from there";
+      EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_UP}) << "flat is 30° far edge down from there";
     }
     Remove(folder);
   }
@@ -377,37 +384,35 @@ TEST_F(IioBed, PosesHoldTheirKeysWithAndWithoutAKernelMountMatrixAndTheFirstRead
 
 TEST_F(IioBed, LevelMakesTheNextReadingTheRestOfTheSensorThatSteers) {
   const std::string folder = HidHub("iio:device0");
-  Accelerometer sensor;
-  Tick(sensor);
+  const std::unique_ptr<TiltSource> sensor = Sensor();
+  Tick(*sensor);
   Hold(folder, Pose("far edge down", 30));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP});
-  sensor.Level();
-  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "30° far edge down is level now: Up released";
+  EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_UP});
+  sensor->Level();
+  EXPECT_EQ(Tick(*sensor), std::set<int>{}) << "30° far edge down is level now: Up released";
   Hold(folder, Pose("level"));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN}) << "flat is 30° back from the new rest";
+  EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_DOWN}) << "flat is 30° back from the new rest";
   Hold(folder, Pose("far edge down", 34));
-  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "4° from the new rest: in the dead zone";
+  EXPECT_EQ(Tick(*sensor), std::set<int>{}) << "4° from the new rest: in the dead zone";
   Hold(folder, Pose("far edge down", 36));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP}) << "6° from it";
+  EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_UP}) << "6° from it";
 }
 
 TEST_F(IioBed, InvertFlipsEachAxis) {
   const std::string folder = HidHub("iio:device0");
-  linuxos::ChosenSensorOptions().Invert = {true, false};
   {
-    Accelerometer sensor;
-    Tick(sensor);
+    const std::unique_ptr<TiltSource> sensor = Sensor({true, false});
+    Tick(*sensor);
     Hold(folder, Pose("left edge down"));
-    EXPECT_EQ(Tick(sensor), std::set<int>{KEY_RIGHT});
+    EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_RIGHT});
     Hold(folder, Pose("far edge down"));
-    EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP});
+    EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_UP});
   }
   Hold(folder, Pose("level"));
-  linuxos::ChosenSensorOptions().Invert = {false, true};
-  Accelerometer sensor;
-  Tick(sensor);
+  const std::unique_ptr<TiltSource> sensor = Sensor({false, true});
+  Tick(*sensor);
   Hold(folder, Pose("far edge down"));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});
+  EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_DOWN});
 }
 
 TEST_F(IioBed, ChoosesTheBaseOverTheDisplayByTheKernelsWordThenUdevsAndIgnoresOtherDevices) {
@@ -415,13 +420,13 @@ TEST_F(IioBed, ChoosesTheBaseOverTheDisplayByTheKernelsWordThenUdevsAndIgnoresOt
   AddDevice("iio:device1", {{"name", "magn_3d"}, {"in_magn_x_raw", "3"}}, {});
   HidHub("iio:device2", "accel-display");
   const std::string base = HidHub("iio:device10", "accel-base");
-  std::vector<linuxos::IioAccelerometer> found = linuxos::FindIioAccelerometers();
+  std::vector<linuxsensor::IioAccelerometer> found = linuxsensor::FindIioAccelerometers();
   ASSERT_EQ(found.size(), 2u) << "only accelerometers";
   EXPECT_EQ(found[0].Folder.substr(found[0].Folder.rfind('/') + 1), "iio:device2")
       << "in device order";
   EXPECT_EQ(found[1].Location, "base");
   EXPECT_EQ(found[1].LocationSource, "its label");
-  EXPECT_EQ(linuxos::ChooseSensor({}).Folder, base);
+  EXPECT_EQ(linuxsensor::ChooseSensor(Options()).Folder, base);
   Remove(base);
 
   // ChromeOS' older drivers say where with `location`; udev's database speaks for a
@@ -429,26 +434,28 @@ TEST_F(IioBed, ChoosesTheBaseOverTheDisplayByTheKernelsWordThenUdevsAndIgnoresOt
   const std::string chromeos =
       Add("iio:device3",
           {{"name", "cros-ec-accel"}, {"in_accel_scale", "0.0012"}, {"location", "base"}});
-  EXPECT_EQ(linuxos::ChooseSensor({}).Folder, chromeos);
+  EXPECT_EQ(linuxsensor::ChooseSensor(Options()).Folder, chromeos);
   Remove(chromeos);
   const std::string lid = HidHub("iio:device4", "", {{"ACCEL_LOCATION", "display"}});
   const std::string unlabelled = HidHub("iio:device5", "", {{"ACCEL_LOCATION", "base"}});
-  found = linuxos::FindIioAccelerometers();
+  found = linuxsensor::FindIioAccelerometers();
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[2].Location, "base");
   EXPECT_EQ(found[2].LocationSource, "udev's ACCEL_LOCATION");
-  EXPECT_EQ(linuxos::ChooseSensor({}).Folder, unlabelled) << linuxos::ChooseSensor({}).Why;
+  EXPECT_EQ(linuxsensor::ChooseSensor(Options()).Folder, unlabelled)
+      << linuxsensor::ChooseSensor(Options()).Why;
   Remove(unlabelled);
   const std::string overruled =
       HidHub("iio:device6", "accel-display", {{"ACCEL_LOCATION", "base"}});
-  EXPECT_NE(linuxos::ChooseSensor({}).Folder, overruled) << "the kernel's label comes first";
+  EXPECT_NE(linuxsensor::ChooseSensor(Options()).Folder, overruled)
+      << "the kernel's label comes first";
 
   // The user's choice wins, by folder or by kind.
-  linuxos::SensorOptions pinned;
+  linuxsensor::SensorOptions pinned = Options();
   pinned.Sensor = lid;
-  EXPECT_EQ(linuxos::ChooseSensor(pinned).Folder, lid);
+  EXPECT_EQ(linuxsensor::ChooseSensor(pinned).Folder, lid);
   pinned.Sensor = "iio";
-  EXPECT_EQ(linuxos::ChooseSensor(pinned).Kind, "iio");
+  EXPECT_EQ(linuxsensor::ChooseSensor(pinned).Kind, "iio");
 }
 
 // A read that fails as the kernel's does.
@@ -463,25 +470,25 @@ ssize_t FailingRead(int fd, void* buffer, size_t size, off_t offset) {
 
 TEST_F(IioBed, ABusySensorHoldsItsKeysSaysSoOnceAndSteersAgainByItself) {
   const std::string folder = HidHub("iio:device0");
-  linuxos::IioSensor::UseReadAt(FailingRead);
-  Accelerometer sensor;
-  Tick(sensor);
+  readAt = FailingRead;
+  const std::unique_ptr<TiltSource> sensor = Sensor();
+  Tick(*sensor);
   Hold(folder, Pose("left edge down"));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_LEFT});
+  EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_LEFT});
   ::testing::internal::CaptureStderr();
   failWith = EBUSY;  // screen rotation claims the accelerometer
   Hold(folder, Pose("level"));
   for (int tick = 0; tick < 5; ++tick) {
-    EXPECT_EQ(Tick(sensor), std::set<int>{KEY_LEFT}) << "the last tilt holds, tick " << tick;
+    EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_LEFT}) << "the last tilt holds, tick " << tick;
   }
   failWith = 0;
-  EXPECT_EQ(Tick(sensor), std::set<int>{}) << "steers again on the first good read";
+  EXPECT_EQ(Tick(*sensor), std::set<int>{}) << "steers again on the first good read";
   Hold(folder, Pose("right edge down"));
-  EXPECT_EQ(Tick(sensor), std::set<int>{KEY_RIGHT});
+  EXPECT_EQ(Tick(*sensor), std::set<int>{KEY_RIGHT});
   failWith = EBUSY;
-  Tick(sensor);
+  Tick(*sensor);
   failWith = EIO;
-  Tick(sensor);
+  Tick(*sensor);
   failWith = 0;
   const std::string said = ::testing::internal::GetCapturedStderr();
   const std::string line = "tiltkeys: the accelerometer " + folder +
@@ -493,7 +500,7 @@ TEST_F(IioBed, ABusySensorHoldsItsKeysSaysSoOnceAndSteersAgainByItself) {
 
 TEST_F(IioBed, FailedReadsHoldTheLastTiltAndTheDeviceIsReadAgainWhenBack) {
   const std::string folder = HidHub("iio:device0");
-  linuxos::IioSensor sensor(folder, std::nullopt, FailingRead);
+  linuxsensor::IioSensor sensor(folder, std::nullopt, FailingRead);
   ASSERT_TRUE(sensor.Open());
   Vector3 reading;
   ASSERT_TRUE(sensor.Read(reading));
@@ -544,9 +551,9 @@ TEST_F(IioBed, AMalformedScaleOrKernelMatrixIsRejectedAtOpenWithALine) {
     const std::string folder = Add("iio:device0", attributes);
     ::testing::internal::CaptureStderr();
     {
-      Accelerometer sensor;
+      const std::unique_ptr<TiltSource> sensor = Sensor();
       Hold(folder, Pose("left edge down", 40));
-      EXPECT_EQ(Tick(sensor), std::set<int>{}) << "no steering";
+      EXPECT_EQ(Tick(*sensor), std::set<int>{}) << "no steering";
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(c.Says), std::string::npos) << said;
@@ -555,14 +562,14 @@ TEST_F(IioBed, AMalformedScaleOrKernelMatrixIsRejectedAtOpenWithALine) {
     Remove(folder);
   }
   Matrix m{};
-  EXPECT_TRUE(linuxos::ParseMountMatrix("-1, 0, 0; 0, -1, 0; 0, 0, 1", m));
+  EXPECT_TRUE(ParseMountMatrix("-1, 0, 0; 0, -1, 0; 0, 0, 1", m));
   EXPECT_EQ(m[0], -1);
-  EXPECT_TRUE(linuxos::ParseMountMatrix("-0,1,0;1,0,0;0,0,1 ", m));
-  EXPECT_EQ(linuxos::MatrixText(m), "0, 1, 0; 1, 0, 0; 0, 0, 1");
+  EXPECT_TRUE(ParseMountMatrix("-0,1,0;1,0,0;0,0,1 ", m));
+  EXPECT_EQ(MatrixText(m), "0, 1, 0; 1, 0, 0; 0, 0, 1");
 }
 
 TEST_F(IioBed, SensorsThatComeAndGoWhileRunning) {
-  linuxos::HotplugAccelerometer sensor({});
+  linuxsensor::HotplugAccelerometer sensor(Options(), std::chrono::milliseconds(50), false);
   ASSERT_GE(sensor.HotplugFd(), 0);
   EXPECT_EQ(sensor.Steering(), "");
   EXPECT_EQ(Tick(sensor), std::set<int>{});
@@ -598,9 +605,9 @@ TEST_F(IioBed, SensorsThatComeAndGoWhileRunning) {
 
 TEST_F(IioBed, APinnedSensorIsTakenAgainWhenItComesBack) {
   const std::string display = HidHub("iio:device1", "accel-display");
-  linuxos::SensorOptions options;
+  linuxsensor::SensorOptions options = Options();
   options.Sensor = display;
-  linuxos::HotplugAccelerometer sensor(options);
+  linuxsensor::HotplugAccelerometer sensor(options, std::chrono::milliseconds(50), false);
   EXPECT_EQ(sensor.Steering(), display);
   Tick(sensor);
   Hold(display, Pose("far edge down"));
@@ -635,7 +642,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   const std::string broken = HidHub("iio:device3", "", {{"ACCEL_MOUNT_MATRIX", "sideways"}});
   Write(broken, "in_accel_scale", "n/a");
   const std::string busy = HidHub("iio:device4");
-  linuxos::IioSensor::UseReadAt([](int fd, void* buffer, size_t size, off_t offset) -> ssize_t {
+  readAt = ([](int fd, void* buffer, size_t size, off_t offset) -> ssize_t {
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[512] = {};
@@ -645,15 +652,13 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
     }
     return ::pread(fd, buffer, size, offset);
   });
-  setenv("TILTKEYS_INPUT", "none", 1);
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  linuxos::ListSensors({}, "keys: " + linuxos::DescribeKeyRoute(), out);
+  linuxapp::ListSensors(Options(), {}, "keys: " + linuxoutput::DescribeKeyRoute("none"), out);
   std::fclose(out);
   const std::string listed(text, size);
   free(text);
-  unsetenv("TILTKEYS_INPUT");
   EXPECT_EQ(listed,
             "hdaps /nonexistent/hdaps: not found\n"
             "iio " +

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/Keys.h"
-#include "steering/KeyNames.h"
+#include "output/linux/KeyCodes.h"
+#include "output/linux/Keys.h"
 
 namespace {
 
-using linuxos::KeyState;
+using linuxoutput::KeyState;
 
-class RecordingOutput : public linuxos::KeyOutput {
+class RecordingOutput : public linuxoutput::KeyRoute {
  public:
   explicit RecordingOutput(std::vector<std::pair<int, int>>& sent) : sent_(sent) {}
   void Send(int keyCode, KeyState::Value value) override { sent_.emplace_back(keyCode, value); }
@@ -27,17 +27,18 @@ class RecordingOutput : public linuxos::KeyOutput {
 
 TEST(Keys, RepeatsHeldKeysAndDropsReleasesOfKeysNotDown) {
   std::vector<std::pair<int, int>> sent;
-  linuxos::UseKeyOutput(std::make_unique<RecordingOutput>(sent));
-  keybd_event(VK_LEFT, 0, KEYEVENTF_KEYUP, 0);   // not down: dropped
-  keybd_event(VK_LEFT, 0, 0, 0);                 // press
-  keybd_event(VK_LEFT, 0, 0, 0);                 // repeat
-  keybd_event(VK_DOWN, 0, 0, 0);                 // press, the other axis
-  keybd_event(VK_LEFT, 0, KEYEVENTF_KEYUP, 0);   // release
-  keybd_event(VK_RIGHT, 0, KEYEVENTF_KEYUP, 0);  // not down: dropped
-  keybd_event(0x70, 0, 0, 0);                    // F1, no key of the steering: dropped
-  EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{
-                      {KEY_LEFT, 1}, {KEY_LEFT, 2}, {KEY_DOWN, 1}, {KEY_LEFT, 0}}));
-  linuxos::UseKeyOutput(nullptr);
+  {
+    linuxoutput::LinuxKeySink sink(std::make_unique<RecordingOutput>(sent));
+    sink.Send({Key::Left, true});   // not down: dropped
+    sink.Send({Key::Left, false});  // press
+    sink.Send({Key::Left, false});  // repeat
+    sink.Send({Key::Down, false});  // press, the other axis
+    sink.Send({Key::Left, true});   // release
+    sink.Send({Key::Right, true});  // not down: dropped
+    EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{
+                        {KEY_LEFT, 1}, {KEY_LEFT, 2}, {KEY_DOWN, 1}, {KEY_LEFT, 0}}));
+  }
+  EXPECT_EQ(sent.back(), (std::pair<int, int>{KEY_DOWN, 0})) << "released at the end";
 }
 
 TEST(Keys, ClosingReleasesTheKeysStillHeldAndSendsThem) {
@@ -46,7 +47,7 @@ TEST(Keys, ClosingReleasesTheKeysStillHeldAndSendsThem) {
     int Flushes = 0;
     bool Closed = false;
   } log;
-  class Output : public linuxos::KeyOutput {
+  class Output : public linuxoutput::KeyRoute {
    public:
     explicit Output(Log& log) : log_(log) {}
     ~Output() override { log_.Closed = true; }
@@ -58,20 +59,18 @@ TEST(Keys, ClosingReleasesTheKeysStillHeldAndSendsThem) {
    private:
     Log& log_;
   };
-  linuxos::UseKeyOutput(std::make_unique<Output>(log));
-  keybd_event(VK_RIGHT, 0, 0, 0);
-  keybd_event(VK_UP, 0, 0, 0);
-  keybd_event(VK_LEFT, 0, 0, 0);
-  keybd_event(VK_LEFT, 0, KEYEVENTF_KEYUP, 0);
-  linuxos::FlushKeys();
+  auto sink = std::make_unique<linuxoutput::LinuxKeySink>(std::make_unique<Output>(log));
+  sink->Send({Key::Right, false});
+  sink->Send({Key::Up, false});
+  sink->Send({Key::Left, false});
+  sink->Send({Key::Left, true});
+  sink->Flush();
   log.Sent.clear();
-  linuxos::CloseKeys();
+  sink.reset();
   EXPECT_EQ(log.Sent, (std::vector<std::pair<int, int>>{{KEY_UP, 0}, {KEY_RIGHT, 0}}))
       << "the held keys, released; Left was up already";
   EXPECT_EQ(log.Flushes, 2) << "the releases are sent before the route closes";
   EXPECT_TRUE(log.Closed);
-  linuxos::CloseKeys();  // nothing held, nothing open: a second close is harmless
-  linuxos::UseKeyOutput(nullptr);
 }
 
 TEST(Keys, TheKeyTableHasTheKernelsAndXsCodes) {
@@ -101,11 +100,10 @@ TEST(Keys, TheKeyTableHasTheKernelsAndXsCodes) {
       {"0", KEY_0, XK_0},
   };
   for (const auto& key : keys) {
-    const KeyName* named = FindKeyName(key.Name);
-    ASSERT_NE(named, nullptr) << key.Name;
-    EXPECT_EQ(named->EvdevCode, key.Evdev) << key.Name;
-    EXPECT_EQ(named->Keysym, key.Keysym) << key.Name;
-    EXPECT_EQ(KeyState::KeyCode(named->VirtualKey), key.Evdev) << key.Name;
+    const std::optional<Key> named = FindKey(key.Name);
+    ASSERT_TRUE(named) << key.Name;
+    EXPECT_EQ(LinuxKeyOf(*named).Evdev, key.Evdev) << key.Name;
+    EXPECT_EQ(LinuxKeyOf(*named).Keysym, key.Keysym) << key.Name;
   }
   // Every letter and digit: evdev's codes follow the keyboard's rows, not the alphabet.
   const int letters[] = {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I,
@@ -113,13 +111,13 @@ TEST(Keys, TheKeyTableHasTheKernelsAndXsCodes) {
                          KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
   for (int i = 0; i < 26; ++i) {
     const std::string name(1, static_cast<char>('a' + i));
-    EXPECT_EQ(FindKeyName(name)->EvdevCode, letters[i]) << name;
-    EXPECT_EQ(FindKeyName(name)->Keysym, static_cast<unsigned long>(XK_a + i)) << name;
+    EXPECT_EQ(LinuxKeyOf(*FindKey(name)).Evdev, letters[i]) << name;
+    EXPECT_EQ(LinuxKeyOf(*FindKey(name)).Keysym, static_cast<unsigned long>(XK_a + i)) << name;
   }
   const int digits[] = {KEY_0, KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9};
   for (int i = 0; i < 10; ++i) {
     const std::string name(1, static_cast<char>('0' + i));
-    EXPECT_EQ(FindKeyName(name)->EvdevCode, digits[i]) << name;
+    EXPECT_EQ(LinuxKeyOf(*FindKey(name)).Evdev, digits[i]) << name;
   }
 }
 
@@ -128,7 +126,7 @@ TEST(Keys, RealUinputDevice) {
     GTEST_SKIP() << "no writable /dev/uinput here";
   }
   std::string why;
-  auto output = linuxos::OpenUinput(why);
+  auto output = linuxoutput::OpenUinputKeys(why);
   ASSERT_NE(output, nullptr) << why;
   output->Send(KEY_LEFT, KeyState::kPress);
   output->Send(KEY_LEFT, KeyState::kRelease);
@@ -139,7 +137,7 @@ TEST(Keys, UinputFailsWithAReasonWhereItCannotOpen) {
     GTEST_SKIP() << "/dev/uinput is writable here";
   }
   std::string why;
-  EXPECT_EQ(linuxos::OpenUinput(why), nullptr);
+  EXPECT_EQ(linuxoutput::OpenUinputKeys(why), nullptr);
   EXPECT_NE(why.find("/dev/uinput"), std::string::npos) << why;
 }
 

@@ -63,10 +63,12 @@ run "$tiltkeys" --pulse --keys a,d,w
   grep -q "^tiltkeys: --keys takes arrows, wasd or four key names" <<<"$stderr" ||
   fail "a bad --keys: status $status, '$stderr'"
 run "$tiltkeys" --scan-codes --dead-zone 30 --list-sensors
-[ "$status" -eq 0 ] && [ -z "$stderr" ] || fail "--scan-codes: status $status, '$stderr'"
-grep -q -- "--scan-codes .*changes nothing here" <<<"$(run "$tiltkeys" --help; echo "$stdout")" ||
-  fail "--help does not say that --scan-codes changes nothing here"
-pass "a bad steering option is one line and exit status 2; --scan-codes is accepted"
+[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+  grep -q "^tiltkeys: --scan-codes is for the Windows program: on Linux, uinput and XTest" \
+    <<<"$stderr" || fail "--scan-codes: status $status, '$stderr'"
+run "$tiltkeys" --help
+! grep -q -- "--scan-codes" <<<"$stdout" || fail "--help lists --scan-codes, which Linux refuses"
+pass "a bad steering option is one line and exit status 2; so is --scan-codes, which says why"
 run "$tiltkeys" --sensor "$root/nothing"
 [ "$status" -eq 2 ] && grep -q "is neither hdaps, iio nor the folder of an IIO accelerometer" <<<"$stderr" ||
   fail "--sensor with a folder that is not a sensor: status $status, '$stderr'"

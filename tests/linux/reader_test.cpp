@@ -1,7 +1,7 @@
 // The sensor read beside the event loop: a tick never waits on it, takes the reading that came
 // since the last tick, and after 250 ms without a good reading steers as level. The deadline's
 // clock is driven by the test; each read waits until the test answers it.
-#include "platform/linux/sensors/Reader.h"
+#include "sensor/linux/Reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using linuxos::BackgroundTilt;
+using linuxsensor::BackgroundTilt;
 using std::chrono::milliseconds;
 
 BackgroundTilt::Clock::time_point now;
@@ -52,7 +52,7 @@ struct Gate {
   }
 };
 
-class GatedReading : public linuxos::TiltReading {
+class GatedReading : public TiltSource {
  public:
   explicit GatedReading(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
   ~GatedReading() override {
@@ -60,7 +60,7 @@ class GatedReading : public linuxos::TiltReading {
     gate_->Closed = true;
     gate_->Changed.notify_all();
   }
-  bool Read(std::int32_t& vertical, std::int32_t& horizontal) override {
+  bool Read(Tilt& tilt) override {
     std::unique_lock<std::mutex> lock(gate_->Mutex);
     ++gate_->Asked;
     gate_->LevelsAtReads.push_back(gate_->Levels);
@@ -68,8 +68,7 @@ class GatedReading : public linuxos::TiltReading {
     gate_->Changed.wait(lock, [&] { return gate_->Answered; });
     gate_->Answered = false;
     if (gate_->Good) {
-      vertical = gate_->Vertical;
-      horizontal = gate_->Horizontal;
+      tilt = {gate_->Horizontal, gate_->Vertical};
     }
     return gate_->Good;
   }
@@ -85,14 +84,22 @@ class GatedReading : public linuxos::TiltReading {
 class Reader : public ::testing::Test {
  protected:
   Reader() : gate(std::make_shared<Gate>()) {
-    tilt = std::make_unique<BackgroundTilt>(std::make_unique<GatedReading>(gate), Now);
+    tilt = std::make_unique<BackgroundTilt>(std::make_unique<GatedReading>(gate), milliseconds(50),
+                                            Now);
+  }
+
+  // One tick's read, into the tilt that the ticks keep.
+  void Update() {
+    tilt->Read(held);
+    vertical = held.Vertical;
+    horizontal = held.Horizontal;
   }
 
   // Ticks without moving the clock until `count` reads have begun (the reader's thread reads
   // again 50 ms after the last read began, or at once after one that took longer).
   bool TickUntilAsked(int count) {
     for (int i = 0; i < 5000; ++i) {
-      tilt->Update(vertical, horizontal);
+      Update();
       if (std::lock_guard<std::mutex> lock(gate->Mutex); gate->Asked >= count) {
         return true;
       }
@@ -105,7 +112,7 @@ class Reader : public ::testing::Test {
   // thread stores an answered reading a moment after the read returns.
   bool TickUntil(std::int32_t wantVertical, std::int32_t wantHorizontal) {
     for (int i = 0; i < 5000; ++i) {
-      tilt->Update(vertical, horizontal);
+      Update();
       if (vertical == wantVertical && horizontal == wantHorizontal) {
         return true;
       }
@@ -116,6 +123,7 @@ class Reader : public ::testing::Test {
 
   std::shared_ptr<Gate> gate;
   std::unique_ptr<BackgroundTilt> tilt;
+  Tilt held{7, 7};
   std::int32_t vertical = 7;
   std::int32_t horizontal = 7;
 };
@@ -124,7 +132,7 @@ TEST_F(Reader, ATickTakesTheReadingThatCameSinceTheLastAndNeverWaitsForOne) {
   ASSERT_TRUE(gate->AwaitAsked(1)) << "the first read starts at once, before any tick";
   for (int tick = 0; tick < 3; ++tick) {
     now += milliseconds(50);
-    tilt->Update(vertical, horizontal);
+    Update();
     EXPECT_EQ(vertical, 7) << "no reading yet: the tilt holds, tick " << tick;
   }
   {
@@ -145,17 +153,17 @@ TEST_F(Reader, WithoutAGoodReadingFor250msTheTiltIsLevelUntilTheNextGoodOne) {
   ASSERT_TRUE(TickUntil(30, -25));
   ASSERT_TRUE(gate->AwaitAsked(2));
   now += milliseconds(249);
-  tilt->Update(vertical, horizontal);
+  Update();
   EXPECT_EQ(vertical, 30) << "within 250 ms the last tilt holds";
   now += milliseconds(1);
-  tilt->Update(vertical, horizontal);
+  Update();
   EXPECT_EQ(vertical, 0) << "at 250 ms: level, the keys released";
   EXPECT_EQ(horizontal, 0);
   now += milliseconds(5000);
   gate->Answer(true, 22, 21);  // the stalled read returns, late, with a good reading
   EXPECT_TRUE(TickUntil(22, 21)) << "steering resumes on the next good reading";
   now += milliseconds(50);
-  tilt->Update(vertical, horizontal);
+  Update();
   EXPECT_EQ(vertical, 22) << "fresh again";
 
   // Failed readings hold the tilt too, up to 250 ms from the last good one (taken 50 ms ago).
@@ -167,7 +175,7 @@ TEST_F(Reader, WithoutAGoodReadingFor250msTheTiltIsLevelUntilTheNextGoodOne) {
   }
   gate->Answer(false);
   now += milliseconds(50);
-  tilt->Update(vertical, horizontal);
+  Update();
   EXPECT_EQ(vertical, 0) << "250 ms of failed reads";
 }
 

@@ -48,8 +48,7 @@ void BringToFront(Window* window);
 // one that reaches this program's main form to `handler`, while the application runs. Window
 // systems that find no windows by class and caption (X11, Wayland) have no such requests:
 // there PostRequest is false and ListenForRequest hears nothing.
-bool PostRequest(const std::string& formClass, const std::string& caption,
-                 const std::string& name);
+bool PostRequest(const std::string& formClass, const std::string& caption, const std::string& name);
 void ListenForRequest(const std::string& name, std::function<void()> handler);
 
 // The running program's file name, without folder or extension.
