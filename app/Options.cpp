@@ -65,13 +65,19 @@ KeySet Keys(const std::string& value) {
   return {keys[0], keys[1], keys[2], keys[3]};
 }
 
-Matrix MountMatrixOf(const std::string& value) {
+// The Windows program refuses --mount-matrix before it takes a value, so its exe carries no
+// parser of decimal numbers (some 45 KB).
+#ifdef _WIN32
+constexpr void (*ApplyMountMatrix)(Options&, const std::string&) = nullptr;
+#else
+void ApplyMountMatrix(Options& options, const std::string& value) {
   Matrix matrix{};
   if (!ParseMountMatrix(value, matrix)) {
     throw UsageError("--mount-matrix '" + value + "' is not a 3 × 3 matrix, " + kMatrixForm);
   }
-  return matrix;
+  options.MountMatrix = matrix;
 }
+#endif
 
 using Kind = Option::Kind;
 constexpr int kWindows = Option::kWindows;
@@ -143,7 +149,7 @@ constexpr Option kOptions[] = {
      "e, f; g, h, i\", row by row, the device's X (right), Y (top) and Z (out of the screen) "
      "from the chip's; it wins over udev's and the kernel's", nullptr,
      "--mount-matrix is for the native Linux program's IIO accelerometers",
-     [](Options& o, const std::string& v) { o.MountMatrix = MountMatrixOf(v); }},
+     ApplyMountMatrix},
     {"--config", "FILE", Kind::Config, kBoth, "[--config FILE]",
      "read the options from FILE instead of %APPDATA%\\tiltkeys\\tiltkeys.conf, one a line as "
      "here (--keys wasd); the command line wins over the file",

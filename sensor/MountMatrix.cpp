@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,28 +32,43 @@ bool ParseNumber(const std::string& text, double& value) {
   return true;
 }
 
+namespace {
+
+// The parts of `text` that end at a `separator` or at its end; a separator at the very end
+// ends the last part and starts none.
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t at = text.find(separator, from);
+    parts.push_back(text.substr(from, at == std::string::npos ? at : at - from));
+    if (at == std::string::npos) {
+      break;
+    }
+    from = at + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
 bool ParseMountMatrix(const std::string& text, Matrix& matrix) {
   Matrix parsed{};
-  std::stringstream rows(text);
-  std::string row;
+  const std::vector<std::string> rows = Split(text, ';');
+  if (rows.size() != 3) {
+    return false;
+  }
   std::size_t count = 0;
-  for (int r = 0; r < 3; ++r) {
-    if (!std::getline(rows, row, ';')) {
+  for (const std::string& row : rows) {
+    const std::vector<std::string> cells = Split(row, ',');
+    if (cells.size() != 3) {
       return false;
     }
-    std::stringstream cells(row);
-    std::string cell;
-    for (int c = 0; c < 3; ++c) {
-      if (!std::getline(cells, cell, ',') || !ParseNumber(cell, parsed[count++])) {
+    for (const std::string& cell : cells) {
+      if (!ParseNumber(cell, parsed[count++])) {
         return false;
       }
     }
-    if (std::getline(cells, cell, ',')) {
-      return false;  // a fourth column
-    }
-  }
-  if (std::getline(rows, row, ';')) {
-    return false;  // a fourth row
   }
   matrix = parsed;
   return true;

@@ -13,6 +13,13 @@
 
 #include "output/Keys.h"
 
+// What Linux calls each key: its evdev key code, for uinput, and its X keysym, for XTest.
+struct LinuxKey {
+  int Evdev;
+  unsigned long Keysym;
+};
+const LinuxKey& LinuxKeyOf(Key key);
+
 namespace linuxoutput {
 
 // What one key event becomes on the way out: an evdev value (1 press, 2 repeat, 0 release),

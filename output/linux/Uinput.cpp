@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "output/linux/KeyCodes.h"
 #include "output/linux/Keys.h"
 #include "output/linux/Route.h"
 

@@ -6,7 +6,6 @@
 
 #include <array>
 
-#include "output/linux/KeyCodes.h"
 #include "output/linux/Keys.h"
 #include "output/linux/Route.h"
 

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "output/linux/KeyCodes.h"
 #include "output/linux/Keys.h"
 
 namespace {
