@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "steering/Keys.h"
+#include "steering/Key.h"
 #include "steering/Tilt.h"
 #include "steering/Tuning.h"
 

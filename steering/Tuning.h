@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "steering/Keys.h"
+#include "steering/Key.h"
 
 struct Tuning {
   static constexpr std::int32_t kDeadZone = 20;

@@ -1,4 +1,4 @@
-#include "steering/Keys.h"
+#include "steering/Key.h"
 
 namespace {
 
