@@ -2,33 +2,28 @@
 // system's keyboard input through a key sink, one per system.
 #pragma once
 
-#include <memory>
+#include <utility>
 
 #include "output/TiltOutput.h"
 #include "steering/Steering.h"
 
-class KeySink {
- public:
-  virtual ~KeySink() = default;
-  // One key event, in the order decided.
-  virtual void Send(const KeyEvent& event) = 0;
-  // Sends what Send has queued: the end of a tick's events.
-  virtual void Flush() {}
-};
-
+// The keys over `Sink`, the system's key sink: a class with `void Send(const TickKeys& keys)`,
+// which sends a tick's key events, in the order decided, before it returns
+// (output/win32/KeybdEvent.h, output/linux/Keys.h). The sink is the output's own, called
+// directly: a tick makes one virtual call to the output, none to the sink.
+template <class Sink>
 class KeyOutput final : public TiltOutput {
  public:
-  KeyOutput(Steering steering, std::unique_ptr<KeySink> sink)
-      : steering_(steering), sink_(std::move(sink)) {}
+  // The sink is made of `sink`, its constructor's arguments.
+  template <class... SinkArgs>
+  explicit KeyOutput(Steering steering, SinkArgs&&... sink)
+      : steering_(steering), sink_(std::forward<SinkArgs>(sink)...) {}
 
-  void Steer(const Tilt& tilt) override {
-    for (const KeyEvent& event : steering_.Decide(tilt)) {
-      sink_->Send(event);
-    }
-    sink_->Flush();
-  }
+  void Steer(const Tilt& tilt) override { sink_.Send(steering_.Decide(tilt)); }
+
+  Sink& KeySink() { return sink_; }
 
  private:
   Steering steering_;
-  std::unique_ptr<KeySink> sink_;
+  Sink sink_;
 };

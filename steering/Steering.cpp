@@ -28,11 +28,6 @@ void DecideAxis(std::int32_t tilt, std::int32_t deadZone, Key positiveKey, Key n
 
 }  // namespace
 
-// A positive horizontal value presses Left, not Right; a positive vertical value presses Up.
-TickKeys DecideKeys(const Tilt& tilt) {
-  return DecideKeys(tilt, Tuning{});
-}
-
 TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst) {
   TickKeys keys;
   DecideAxis(tilt.Horizontal, tuning.DeadZone, tuning.Keys.Left, tuning.Keys.Right, keys,
@@ -42,7 +37,7 @@ TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSid
   return keys;
 }
 
-TickKeys Steering::Decide(const Tilt& tilt) {
+TickKeys Steering::DecideTuned(const Tilt& tilt) {
   TickKeys keys;
   if (tuning_.Pulse) {
     PulseAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);

@@ -20,7 +20,7 @@ struct KeyEvent {
 
 // Two to four events: the horizontal axis's, then the vertical axis's.
 struct TickKeys {
-  std::array<KeyEvent, 4> Events;
+  std::array<KeyEvent, 4> Events{};
   int Count = 0;
 
   const KeyEvent* begin() const { return Events.data(); }
@@ -28,9 +28,29 @@ struct TickKeys {
 };
 
 // The decision alone, held keys without pulses or hysteresis: what one tick sends for this
-// tilt, with nothing tuned or with this tuning.
-TickKeys DecideKeys(const Tilt& tilt);
+// tilt, with this tuning, or with nothing tuned (the dead zone and the arrows as constants).
 TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst = false);
+
+// One axis, nothing tuned: its key for tilt above the dead zone, then for tilt below it; both
+// released inside it.
+inline void DecideUntunedAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, TickKeys& keys) {
+  if (tilt > Tuning::kDeadZone) {
+    keys.Events[keys.Count++] = {positiveKey, false};
+  } else if (tilt < -Tuning::kDeadZone) {
+    keys.Events[keys.Count++] = {negativeKey, false};
+  } else {
+    keys.Events[keys.Count++] = {positiveKey, true};
+    keys.Events[keys.Count++] = {negativeKey, true};
+  }
+}
+
+// A positive horizontal value presses Left, not Right; a positive vertical value presses Up.
+inline TickKeys DecideKeys(const Tilt& tilt) {
+  TickKeys keys;
+  DecideUntunedAxis(tilt.Horizontal, Key::Left, Key::Right, keys);
+  DecideUntunedAxis(tilt.Vertical, Key::Up, Key::Down, keys);
+  return keys;
+}
 
 // The steering of one run: its tuning and what each axis keeps from tick to tick.
 //
@@ -53,13 +73,19 @@ class Steering {
   explicit Steering(const Tuning& tuning = {}, bool releaseOtherSideFirst = false)
       : tuning_(tuning),
         releaseOtherSideFirst_(releaseOtherSideFirst),
+        untuned_(!tuning.Pulse && tuning.DeadZone == Tuning::kDeadZone && tuning.Hysteresis == 0 &&
+                 tuning.Keys == KeySet{} && !releaseOtherSideFirst),
         fullTilt_(tuning.FullTiltOrDefault()) {}
 
   const Tuning& Tuned() const { return tuning_; }
 
-  TickKeys Decide(const Tilt& tilt);
+  // Nothing tuned, the tick is the decision with its constants, which keeps no state: the
+  // Windows program's tick with no option, twenty times a second.
+  TickKeys Decide(const Tilt& tilt) { return untuned_ ? DecideKeys(tilt) : DecideTuned(tilt); }
 
  private:
+  TickKeys DecideTuned(const Tilt& tilt);
+
   struct Axis {
     int Side = 0;  // the side of the last tick beyond the dead zone: 1, -1 or 0
     int Held = 0;  // the side whose key the last tick pressed, or 0
@@ -76,6 +102,7 @@ class Steering {
 
   Tuning tuning_;
   bool releaseOtherSideFirst_;
+  bool untuned_;
   std::int64_t fullTilt_;
   Axis horizontal_;
   Axis vertical_;

@@ -39,7 +39,7 @@ constexpr int kTicksPerRecheck = SensorApiAccelerometer::kRecheck / kPeriod;  //
 // The Windows program's sensor and keys, as it ticks them, with the tilt in sight.
 struct Steered {
   NotebookTilt Source{kPeriod};
-  KeyOutput Keys{Steering{}, std::make_unique<KeybdEventSink>()};
+  KeyOutput<KeybdEventSink> Keys{Steering{}};
   Tilt Now;
 
   void Level() { Source.Level(); }

@@ -80,10 +80,7 @@ TEST(DecideKeys, DeadZoneEdgesAndExtremes) {
 using SteeringTickTest = HostTest;
 
 TEST_F(SteeringTickTest, SendsEachEventAsOneKeyboardCall) {
-  KeybdEventSink sink;
-  for (const KeyEvent& event : DecideKeys({30, 0})) {
-    sink.Send(event);
-  }
+  KeybdEventSink().Send(DecideKeys({30, 0}));
   EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{
                                        {VK_LEFT, 0, 0, 0},
                                        {VK_UP, 0, KEYEVENTF_KEYUP, 0},

@@ -397,18 +397,17 @@ TEST_F(ScanCodesTest, EachKeyCarriesItsScanCodeAndTheExtendedFlagWhereItHasThePr
   for (const auto& k : keys) {
     host::ClearKeyboardInput();
     const Key key = KeyOfVk(k.Key);
-    KeybdEventSink withScanCodes(true);
-    withScanCodes.Send({key, false});
-    withScanCodes.Send({key, true});
+    TickKeys tick;
+    tick.Events[tick.Count++] = {key, false};
+    tick.Events[tick.Count++] = {key, true};
+    KeybdEventSink(true).Send(tick);
     const DWORD extended = k.Extended ? KEYEVENTF_EXTENDEDKEY : 0;
     EXPECT_EQ(host::KeyboardInput(),
               (std::vector<host::KeyEvent>{{k.Key, k.ScanCode, extended, 0},
                                            {k.Key, k.ScanCode, extended | KEYEVENTF_KEYUP, 0}}))
         << "key " << int{k.Key};
     host::ClearKeyboardInput();
-    KeybdEventSink without;
-    without.Send({key, false});
-    without.Send({key, true});
+    KeybdEventSink(false).Send(tick);
     EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{KeyDown(k.Key), KeyUp(k.Key)}))
         << "without scan codes: 0 and no extended flag, key " << int{k.Key};
   }

@@ -70,7 +70,8 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
   } else {
     openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
       // A tilt straight across releases the first side's key before it presses the other's.
-      return std::make_unique<KeyOutput>(Steering(tuned, true), linuxoutput::OpenKeySink(only));
+      return std::make_unique<KeyOutput<linuxoutput::LinuxKeySink>>(
+          Steering(tuned, true), linuxoutput::OpenKeyRoute(only));
     };
   }
   return std::make_unique<Program>(std::move(openSensor), std::move(openOutput));

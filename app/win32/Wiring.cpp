@@ -14,7 +14,7 @@ std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
         if (options.Mouse) {
           return std::make_unique<PointerOutput>(options.Tuned, std::make_unique<SendInputSink>());
         }
-        return std::make_unique<KeyOutput>(Steering(options.Tuned),
-                                           std::make_unique<KeybdEventSink>(options.ScanCodes));
+        return std::make_unique<KeyOutput<KeybdEventSink>>(Steering(options.Tuned),
+                                                           options.ScanCodes);
       });
 }

@@ -52,21 +52,26 @@ std::vector<Key> KeyState::Held() const {
 
 LinuxKeySink::~LinuxKeySink() {
   for (Key key : state_.Held()) {
-    Send({key, true});
+    Send(KeyEvent{key, true});
   }
-  Flush();
+  if (route_ != nullptr) {
+    route_->Flush();
+  }
+}
+
+void LinuxKeySink::Send(const TickKeys& keys) {
+  for (const KeyEvent& event : keys) {
+    Send(event);
+  }
+  if (route_ != nullptr) {
+    route_->Flush();
+  }
 }
 
 void LinuxKeySink::Send(const KeyEvent& event) {
   const KeyState::Value value = state_.Next(event.Which, event.Up);
   if (value != KeyState::kNone && route_ != nullptr) {
     route_->Send(LinuxKeyOf(event.Which).Evdev, value);
-  }
-}
-
-void LinuxKeySink::Flush() {
-  if (route_ != nullptr) {
-    route_->Flush();
   }
 }
 
@@ -78,7 +83,7 @@ Route<KeyRoute> ChooseKeyRoute(const std::string& only, bool probe) {
 
 }  // namespace
 
-std::unique_ptr<KeySink> OpenKeySink(const std::string& only) {
+std::unique_ptr<KeyRoute> OpenKeyRoute(const std::string& only) {
   Route<KeyRoute> route = ChooseKeyRoute(only, false);
   if (!route.Opened) {
     std::fprintf(stderr,
@@ -86,7 +91,7 @@ std::unique_ptr<KeySink> OpenKeySink(const std::string& only) {
                  "udev rule that grants /dev/uinput.\n",
                  route.UinputWhy.c_str(), route.XTestWhy.c_str());
   }
-  return std::make_unique<LinuxKeySink>(std::move(route.Opened));
+  return std::move(route.Opened);
 }
 
 std::string DescribeKeyRoute(const std::string& only) {

@@ -1,7 +1,7 @@
 // Keys into the Linux desktop: through uinput as a virtual keyboard when /dev/uinput can be
 // opened, else through the X server's XTest extension (Route.h chooses).
 //
-// A tick's events are queued and leave together at Flush. At the end the sink releases every
+// A tick's events are queued and leave together. At the end the sink releases every
 // key still held: Windows leaves such a key to the user's next key press, but an X server goes
 // on auto-repeating a faked key after its client has gone.
 #pragma once
@@ -50,25 +50,26 @@ std::unique_ptr<KeyRoute> OpenUinputKeys(std::string& why);
 std::unique_ptr<KeyRoute> OpenXTestKeys(std::string& why);
 
 // The keys over a route; with none, the keys are kept track of and go nowhere.
-class LinuxKeySink final : public KeySink {
+class LinuxKeySink {
  public:
   explicit LinuxKeySink(std::unique_ptr<KeyRoute> route) : route_(std::move(route)) {}
   // Releases the keys still held, sends them and closes the route.
-  ~LinuxKeySink() override;
+  ~LinuxKeySink();
   LinuxKeySink(const LinuxKeySink&) = delete;
   LinuxKeySink& operator=(const LinuxKeySink&) = delete;
 
-  void Send(const KeyEvent& event) override;
-  void Flush() override;
+  void Send(const TickKeys& keys);
 
  private:
+  void Send(const KeyEvent& event);
+
   KeyState state_;
   std::unique_ptr<KeyRoute> route_;
 };
 
-// The keys over the route that opens (`only`: TILTKEYS_INPUT, "" for any); if none opens, says
-// so on standard error, once, and carries on without.
-std::unique_ptr<KeySink> OpenKeySink(const std::string& only);
+// The route that opens (`only`: TILTKEYS_INPUT, "" for any); if none opens, says so on
+// standard error, once, and gives none: the keys go nowhere.
+std::unique_ptr<KeyRoute> OpenKeyRoute(const std::string& only);
 
 // The route that would open now, and why the others do not, found without making an input
 // device: for --list-sensors.

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto driver = std::make_shared<SimulatedShockMgr>();
   host::RegisterDevice("ShockMgr", driver);
   NotebookTilt sensor(std::chrono::milliseconds(50));
-  KeyOutput keys(Steering{}, std::make_unique<KeybdEventSink>());
+  KeyOutput<KeybdEventSink> keys(Steering{});
   Tilt tilt;
   driver->SetTilt(123, -45);
   sensor.Read(tilt);

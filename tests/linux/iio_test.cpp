@@ -209,8 +209,8 @@ class IioBed : public ::testing::Test {
   UMockdevTestbed* bed = nullptr;
   std::string root;
   std::set<int> keys;
-  std::unique_ptr<KeyOutput> output = std::make_unique<KeyOutput>(
-      Steering{}, std::make_unique<linuxoutput::LinuxKeySink>(std::make_unique<Recorder>(keys)));
+  std::unique_ptr<TiltOutput> output = std::make_unique<KeyOutput<linuxoutput::LinuxKeySink>>(
+      Steering{}, std::make_unique<Recorder>(keys));
   Tilt tilt;
   linuxsensor::IioSensor::ReadAt readAt = nullptr;
   std::map<std::string, std::array<double, 3>> scales;

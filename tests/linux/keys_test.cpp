@@ -5,6 +5,7 @@
 #include <linux/input-event-codes.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,15 @@
 namespace {
 
 using linuxoutput::KeyState;
+
+// Events as a tick hands them on.
+TickKeys Tick(std::initializer_list<KeyEvent> events) {
+  TickKeys keys;
+  for (const KeyEvent& event : events) {
+    keys.Events[keys.Count++] = event;
+  }
+  return keys;
+}
 
 class RecordingOutput : public linuxoutput::KeyRoute {
  public:
@@ -28,12 +38,12 @@ TEST(Keys, RepeatsHeldKeysAndDropsReleasesOfKeysNotDown) {
   std::vector<std::pair<int, int>> sent;
   {
     linuxoutput::LinuxKeySink sink(std::make_unique<RecordingOutput>(sent));
-    sink.Send({Key::Left, true});   // not down: dropped
-    sink.Send({Key::Left, false});  // press
-    sink.Send({Key::Left, false});  // repeat
-    sink.Send({Key::Down, false});  // press, the other axis
-    sink.Send({Key::Left, true});   // release
-    sink.Send({Key::Right, true});  // not down: dropped
+    sink.Send(Tick({{Key::Left, true},      // not down: dropped
+                    {Key::Left, false}}));  // press
+    sink.Send(Tick({{Key::Left, false},     // repeat
+                    {Key::Down, false}}));  // press, the other axis
+    sink.Send(Tick({{Key::Left, true},      // release
+                    {Key::Right, true}}));  // not down: dropped
     EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{
                         {KEY_LEFT, 1}, {KEY_LEFT, 2}, {KEY_DOWN, 1}, {KEY_LEFT, 0}}));
   }
@@ -59,16 +69,14 @@ TEST(Keys, ClosingReleasesTheKeysStillHeldAndSendsThem) {
     Log& log_;
   };
   auto sink = std::make_unique<linuxoutput::LinuxKeySink>(std::make_unique<Output>(log));
-  sink->Send({Key::Right, false});
-  sink->Send({Key::Up, false});
-  sink->Send({Key::Left, false});
-  sink->Send({Key::Left, true});
-  sink->Flush();
+  sink->Send(Tick({{Key::Right, false}, {Key::Up, false}}));
+  sink->Send(Tick({{Key::Left, false}, {Key::Left, true}}));
+  EXPECT_EQ(log.Flushes, 2) << "each tick's events leave together";
   log.Sent.clear();
   sink.reset();
   EXPECT_EQ(log.Sent, (std::vector<std::pair<int, int>>{{KEY_UP, 0}, {KEY_RIGHT, 0}}))
       << "the held keys, released; Left was up already";
-  EXPECT_EQ(log.Flushes, 2) << "the releases are sent before the route closes";
+  EXPECT_EQ(log.Flushes, 3) << "the releases are sent before the route closes";
   EXPECT_TRUE(log.Closed);
 }
 
