@@ -6,9 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
-std::string Trimmed(std::string_view text) {
+std::string TrimmedValue(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
     text.remove_prefix(1);
   }
@@ -18,10 +16,8 @@ std::string Trimmed(std::string_view text) {
   return std::string(text);
 }
 
-}  // namespace
-
 bool ParseNumber(const std::string& text, double& value) {
-  const std::string number = Trimmed(text);
+  const std::string number = TrimmedValue(text);
   const char* end = number.data() + number.size();
   double parsed = 0;
   const auto result = std::from_chars(number.data(), end, parsed, std::chars_format::fixed);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 using Matrix = std::array<double, 9>;
 
@@ -13,6 +14,9 @@ bool ParseMountMatrix(const std::string& text, Matrix& matrix);
 
 // "a, b, c; d, e, f; g, h, i" of a matrix, as few digits as each number needs.
 std::string MatrixText(const Matrix& matrix);
+
+// `text` without the spaces, tabs and newlines around it, as sysfs and udev give values.
+std::string TrimmedValue(std::string_view text);
 
 // The whole of `text`, white space around it aside, as a finite decimal number.
 bool ParseNumber(const std::string& text, double& value);

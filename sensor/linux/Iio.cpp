@@ -18,16 +18,6 @@ namespace {
 
 constexpr const char* kAxes[] = {"x", "y", "z"};
 
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n')) {
-    text.remove_suffix(1);
-  }
-  return std::string(text);
-}
-
 // The attribute as a number, or nothing if the device has no such attribute.
 std::optional<double> NumberAttribute(const UdevDevice& device, const std::string& name) {
   const std::optional<std::string> text = device.Attribute(name);
@@ -53,9 +43,9 @@ int DeviceNumber(const std::string& folder) {
 
 // Where the device sits, and who says so: the kernel first, then udev's hardware database.
 void Locate(const UdevDevice& device, IioAccelerometer& accelerometer) {
-  const std::string label = Trimmed(device.Attribute("label").value_or(""));
-  const std::string location = Trimmed(device.Attribute("location").value_or(""));
-  const std::string udev = Trimmed(device.Property("ACCEL_LOCATION").value_or(""));
+  const std::string label = TrimmedValue(device.Attribute("label").value_or(""));
+  const std::string location = TrimmedValue(device.Attribute("location").value_or(""));
+  const std::string udev = TrimmedValue(device.Property("ACCEL_LOCATION").value_or(""));
   const struct {
     const std::string& Value;
     const char* Base;
@@ -95,7 +85,7 @@ std::vector<IioAccelerometer> FindIioAccelerometers() {
       continue;
     }
     IioAccelerometer accelerometer{device->Folder(),
-                                   Trimmed(device->Attribute("name").value_or("")), "", ""};
+                                   TrimmedValue(device->Attribute("name").value_or("")), "", ""};
     Locate(*device, accelerometer);
     found.push_back(accelerometer);
   }
