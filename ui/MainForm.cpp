@@ -12,13 +12,13 @@ const TPublishedMethod kPublished[] = {
 
 }  // namespace
 
-TMainForm::TMainForm(TComponent* Owner, Steerer& steering)
+TMainForm::TMainForm(TComponent* Owner, Steerer& work)
     : TForm(Owner, "TMainForm", kPublished),
       Label1(FindChild<TLabel>("Label1")),
       QuitButton(FindChild<TButton>("QuitButton")),
       Timer(FindChild<TTimer>("Timer")),
-      Steering(steering) {
-  Steering.Start(std::chrono::milliseconds(Timer->Interval()));
+      Work(work) {
+  Work.Start(std::chrono::milliseconds(Timer->Interval()));
 }
 
 // The sensor went in FormClose; if the window was never closed, it stays until the program
@@ -30,9 +30,9 @@ void TMainForm::QuitButtonClick(TObject*) {
 }
 
 void TMainForm::TimerTimer(TObject*) {
-  Steering.Tick();
+  Work.Tick();
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
-  Steering.Stop();
+  Work.Stop();
 }

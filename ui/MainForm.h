@@ -29,10 +29,10 @@ class TMainForm : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
 
  private:
-  Steerer& Steering;
+  Steerer& Work;  // what the window steers with, the program's
 
  public:
-  TMainForm(TComponent* Owner, Steerer& steering);
+  TMainForm(TComponent* Owner, Steerer& work);
   ~TMainForm() override;
 };
 
