@@ -194,6 +194,25 @@ bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& at, cons
   return false;
 }
 
+namespace {
+
+// What a missing value would have been, for "--config needs a file".
+std::string Needs(const Option& option) {
+  const std::string value = option.Value;
+  if (value == "FILE") {
+    return "a file";
+  }
+  if (value == "hdaps|iio|FOLDER") {
+    return "hdaps, iio or a folder";
+  }
+  if (value == "MATRIX") {
+    return std::string("a matrix, ") + kMatrixForm;
+  }
+  return "a value";
+}
+
+}  // namespace
+
 const Option* FindOption(const std::vector<std::string>& args, std::size_t& at,
                          std::string& value) {
   for (const Option& option : kOptions) {
@@ -202,14 +221,7 @@ const Option* FindOption(const std::vector<std::string>& args, std::size_t& at,
         value.clear();
         return &option;
       }
-      continue;
-    }
-    const std::string name = option.Name;
-    const std::string needs = name == "--config"         ? "a file"
-                              : name == "--sensor"       ? "hdaps, iio or a folder"
-                              : name == "--mount-matrix" ? std::string("a matrix, ") + kMatrixForm
-                                                         : "a value";
-    if (TakeOptionValue(args, at, name, needs, value)) {
+    } else if (TakeOptionValue(args, at, option.Name, Needs(option), value)) {
       return &option;
     }
   }
