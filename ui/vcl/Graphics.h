@@ -4,7 +4,14 @@
 #include <cstdint>
 #include <string>
 
+// The character sets that a description may name, with Windows' numbers: on Windows its own.
+#ifdef _WIN32
 #include "platform/os.h"
+#else
+constexpr int ANSI_CHARSET = 0;
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int SHIFTJIS_CHARSET = 128;
+#endif
 
 // An RGB value (0x00BBGGRR), or a system colour: 0xFF000000 plus the system colour index.
 using TColor = std::uint32_t;
@@ -14,8 +21,6 @@ constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
-
-// Character sets are the system's: ANSI_CHARSET, DEFAULT_CHARSET, SHIFTJIS_CHARSET...
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;  // a set of TFontStyle bits
