@@ -192,4 +192,35 @@ TEST_F(CommandLineProgramTest, GamepadIsABoxThatSaysItNeedsTheNativeLinuxProgram
   EXPECT_TRUE(headless::Windows().empty());
 }
 
+TEST_F(CommandLineProgramTest, TheNativeProgramsOwnOptionsAreABoxThatSaysWhose) {
+  const struct {
+    const char* Line;
+    const char* Says;
+  } cases[] = {
+      {"--sensor iio", "--sensor is for the native Linux program"},
+      {"--invert-x", "--invert-x is for the native Linux program"},
+      {"--mount-matrix \"1,0,0;0,1,0;0,0,1\"", "--mount-matrix is for the native Linux program"},
+      {"--list-sensors", "--list-sensors is for the native Linux program"},
+      {"--version", "--version is for the native Linux program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    headless::Reset();
+    InstallShockMgr();
+    EXPECT_EQ(RunProgram(c.Line), 2);
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(headless::ErrorBoxes()[0].Text.rfind(c.Says, 0), 0u)
+        << headless::ErrorBoxes()[0].Text;
+    EXPECT_TRUE(headless::Windows().empty());
+  }
+  const std::string file = appData.Write("--invert-y\n");
+  headless::Reset();
+  EXPECT_EQ(RunProgram(), 2);
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  EXPECT_EQ(headless::ErrorBoxes()[0].Text.rfind(
+                file + ":1: --invert-y is for the native Linux program", 0),
+            0u)
+      << "in the settings file too";
+}
+
 }  // namespace
