@@ -21,8 +21,6 @@ class KeyOutput final : public TiltOutput {
 
   void Steer(const Tilt& tilt) override { sink_.Send(steering_.Decide(tilt)); }
 
-  Sink& KeySink() { return sink_; }
-
  private:
   Steering steering_;
   Sink sink_;

@@ -28,9 +28,6 @@ class SensorApiAccelerometer final : public TiltSource {
   // One is ready, or on its way to ready; once false, it stays false.
   bool HasSensor() const { return chosen_ || mayBecomeReady_; }
 
-  // Reads between two looks at sensors that may become ready.
-  int ReadsPerRecheck() const { return readsPerRecheck_; }
-
   bool Read(Tilt& tilt) override;
   void Level() override { tilt_.Level(); }
 

@@ -1,33 +1,5 @@
 #include "steering/Steering.h"
 
-namespace {
-
-void Add(TickKeys& keys, Key key, bool up) {
-  keys.Events[keys.Count++] = {key, up};
-}
-
-// One axis: its key for tilt above the dead zone, then for tilt below it; with
-// `releaseOtherSide`, a press follows a release of the other side's key.
-void DecideAxis(std::int32_t tilt, std::int32_t deadZone, Key positiveKey, Key negativeKey,
-                TickKeys& keys, bool releaseOtherSide = false) {
-  if (tilt > deadZone) {
-    if (releaseOtherSide) {
-      Add(keys, negativeKey, true);
-    }
-    Add(keys, positiveKey, false);
-  } else if (tilt < -deadZone) {
-    if (releaseOtherSide) {
-      Add(keys, positiveKey, true);
-    }
-    Add(keys, negativeKey, false);
-  } else {
-    Add(keys, positiveKey, true);
-    Add(keys, negativeKey, true);
-  }
-}
-
-}  // namespace
-
 TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst) {
   TickKeys keys;
   DecideAxis(tilt.Horizontal, tuning.DeadZone, tuning.Keys.Left, tuning.Keys.Right, keys,
@@ -90,14 +62,14 @@ void Steering::PulseAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Ax
   }
   axis.Side = side;
   if (!down) {
-    Add(keys, positiveKey, true);
-    Add(keys, negativeKey, true);
+    keys.Add(positiveKey, true);
+    keys.Add(negativeKey, true);
     axis.Held = 0;
     return;
   }
   if (axis.Held == -side) {
-    Add(keys, side > 0 ? negativeKey : positiveKey, true);
+    keys.Add(side > 0 ? negativeKey : positiveKey, true);
   }
-  Add(keys, side > 0 ? positiveKey : negativeKey, false);
+  keys.Add(side > 0 ? positiveKey : negativeKey, false);
   axis.Held = side;
 }

@@ -23,6 +23,8 @@ struct TickKeys {
   std::array<KeyEvent, 4> Events{};
   int Count = 0;
 
+  void Add(Key key, bool up) { Events[Count++] = {key, up}; }
+
   const KeyEvent* begin() const { return Events.data(); }
   const KeyEvent* end() const { return Events.data() + Count; }
 };
@@ -31,24 +33,31 @@ struct TickKeys {
 // tilt, with this tuning, or with nothing tuned (the dead zone and the arrows as constants).
 TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst = false);
 
-// One axis, nothing tuned: its key for tilt above the dead zone, then for tilt below it; both
-// released inside it.
-inline void DecideUntunedAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, TickKeys& keys) {
-  if (tilt > Tuning::kDeadZone) {
-    keys.Events[keys.Count++] = {positiveKey, false};
-  } else if (tilt < -Tuning::kDeadZone) {
-    keys.Events[keys.Count++] = {negativeKey, false};
+// One axis: its key for tilt above the dead zone, then for tilt below it; both released
+// inside it. With `releaseOtherSide`, a press follows a release of the other side's key.
+inline void DecideAxis(std::int32_t tilt, std::int32_t deadZone, Key positiveKey, Key negativeKey,
+                       TickKeys& keys, bool releaseOtherSide = false) {
+  if (tilt > deadZone) {
+    if (releaseOtherSide) {
+      keys.Add(negativeKey, true);
+    }
+    keys.Add(positiveKey, false);
+  } else if (tilt < -deadZone) {
+    if (releaseOtherSide) {
+      keys.Add(positiveKey, true);
+    }
+    keys.Add(negativeKey, false);
   } else {
-    keys.Events[keys.Count++] = {positiveKey, true};
-    keys.Events[keys.Count++] = {negativeKey, true};
+    keys.Add(positiveKey, true);
+    keys.Add(negativeKey, true);
   }
 }
 
 // A positive horizontal value presses Left, not Right; a positive vertical value presses Up.
 inline TickKeys DecideKeys(const Tilt& tilt) {
   TickKeys keys;
-  DecideUntunedAxis(tilt.Horizontal, Key::Left, Key::Right, keys);
-  DecideUntunedAxis(tilt.Vertical, Key::Up, Key::Down, keys);
+  DecideAxis(tilt.Horizontal, Tuning::kDeadZone, Key::Left, Key::Right, keys);
+  DecideAxis(tilt.Vertical, Tuning::kDeadZone, Key::Up, Key::Down, keys);
   return keys;
 }
 

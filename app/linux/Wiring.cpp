@@ -60,8 +60,8 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
       why = "--gamepad needs uinput: " + why + ". See the README for the udev rule that grants it.";
       return nullptr;
     }
-    openOutput = [gamepad, tuned = options.Tuned]() mutable -> std::unique_ptr<TiltOutput> {
-      return std::make_unique<StickOutput>(tuned, std::move(gamepad));
+    openOutput = [gamepad, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
+      return std::make_unique<StickOutput>(tuned, gamepad);
     };
   } else if (options.Mouse) {
     openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {

@@ -1,7 +1,6 @@
 #include "output/linux/Keys.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "output/linux/Route.h"
 
@@ -85,12 +84,7 @@ Route<KeyRoute> ChooseKeyRoute(const std::string& only, bool probe) {
 
 std::unique_ptr<KeyRoute> OpenKeyRoute(const std::string& only) {
   Route<KeyRoute> route = ChooseKeyRoute(only, false);
-  if (!route.Opened) {
-    std::fprintf(stderr,
-                 "tiltkeys: no way to send keys: uinput: %s; XTest: %s. See the README for the "
-                 "udev rule that grants /dev/uinput.\n",
-                 route.UinputWhy.c_str(), route.XTestWhy.c_str());
-  }
+  route.OpenedOrSaid("send keys");
   return std::move(route.Opened);
 }
 

@@ -6,7 +6,6 @@
 #include <linux/input.h>
 
 #include <array>
-#include <cstdio>
 
 #include "output/linux/Route.h"
 #include "output/linux/Uinput.h"
@@ -84,11 +83,7 @@ Route<PointerSink> ChoosePointerRoute(const std::string& only, bool probe) {
 
 std::unique_ptr<PointerSink> OpenPointerSink(const std::string& only) {
   Route<PointerSink> route = ChoosePointerRoute(only, false);
-  if (!route.Opened) {
-    std::fprintf(stderr,
-                 "tiltkeys: no way to move the pointer: uinput: %s; XTest: %s. See the README for "
-                 "the udev rule that grants /dev/uinput.\n",
-                 route.UinputWhy.c_str(), route.XTestWhy.c_str());
+  if (!route.OpenedOrSaid("move the pointer")) {
     return std::make_unique<NoPointer>();
   }
   return std::move(route.Opened);

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,18 @@ struct Route {
       return "none (uinput: " + UinputWhy + "; XTest: " + XTestWhy + ")";
     }
     return name == "uinput" ? "uinput" : "XTest (uinput: " + UinputWhy + ")";
+  }
+
+  // Where none opened: says so on standard error, in one line, with what was to be done
+  // ("send keys"); true if one did.
+  bool OpenedOrSaid(const char* what) const {
+    if (Opened == nullptr) {
+      std::fprintf(stderr,
+                   "tiltkeys: no way to %s: uinput: %s; XTest: %s. See the README for the udev "
+                   "rule that grants /dev/uinput.\n",
+                   what, UinputWhy.c_str(), XTestWhy.c_str());
+    }
+    return Opened != nullptr;
   }
 };
 
