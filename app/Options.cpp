@@ -10,27 +10,60 @@ namespace {
 constexpr std::int32_t kMostCounts = 32767;  // the widest that any sensor's counts go
 constexpr const char* kMatrixForm = "\"a, b, c; d, e, f; g, h, i\"";
 
-std::int32_t Counts(const std::string& name, const std::string& value, std::int32_t least) {
-  std::int32_t counts = 0;
+// A whole number from `least` to `most`, for "NAME takes a WHAT from LEAST to MOST".
+std::int32_t Whole(const std::string& name, const std::string& value, const char* what,
+                   std::int32_t least, std::int32_t most) {
+  std::int32_t number = 0;
   const char* end = value.data() + value.size();
-  const auto result = std::from_chars(value.data(), end, counts);
-  if (value.empty() || result.ec != std::errc() || result.ptr != end || counts < least ||
-      counts > kMostCounts) {
-    throw UsageError(name + " takes a whole number of counts from " + std::to_string(least) +
-                     " to " + std::to_string(kMostCounts) + ", not '" + value + "'");
+  const auto result = std::from_chars(value.data(), end, number);
+  if (value.empty() || result.ec != std::errc() || result.ptr != end || number < least ||
+      number > most) {
+    throw UsageError(name + " takes " + what + " from " + std::to_string(least) + " to " +
+                     std::to_string(most) + ", not '" + value + "'");
   }
-  return counts;
+  return number;
+}
+
+std::int32_t Counts(const std::string& name, const std::string& value, std::int32_t least) {
+  return Whole(name, value, "a whole number of counts", least, kMostCounts);
 }
 
 std::int32_t Pixels(const std::string& name, const std::string& value) {
-  std::int32_t pixels = 0;
-  const char* end = value.data() + value.size();
-  const auto result = std::from_chars(value.data(), end, pixels);
-  if (value.empty() || result.ec != std::errc() || result.ptr != end || pixels < 1 ||
-      pixels > 1000) {
-    throw UsageError(name + " takes a whole number of pixels from 1 to 1000, not '" + value + "'");
+  return Whole(name, value, "a whole number of pixels", 1, 1000);
+}
+
+std::int32_t Percent(const std::string& name, const std::string& value, std::int32_t least,
+                     std::int32_t most) {
+  return Whole(name, value, "a whole percentage", least, most);
+}
+
+// 0.2 to 5.0 with at most one decimal, in tenths: "2", "2.5", "0.5".
+std::int32_t CurveTenths(const std::string& value) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::int32_t tenths = -1;
+  if (value.size() == 1 && digit(value[0])) {
+    tenths = (value[0] - '0') * 10;
+  } else if (value.size() == 3 && digit(value[0]) && value[1] == '.' && digit(value[2])) {
+    tenths = (value[0] - '0') * 10 + (value[2] - '0');
   }
-  return pixels;
+  if (tenths < 2 || tenths > 50) {
+    throw UsageError("--curve takes a number from 0.2 to 5.0 with at most one decimal, not '" +
+                     value + "'");
+  }
+  return tenths;
+}
+
+Axes SteeredAxes(const std::string& value) {
+  if (value == "both") {
+    return Axes::Both;
+  }
+  if (value == "horizontal") {
+    return Axes::Horizontal;
+  }
+  if (value == "vertical") {
+    return Axes::Vertical;
+  }
+  throw UsageError("--axes takes both, horizontal or vertical, not '" + value + "'");
 }
 
 KeySet Keys(const std::string& value) {
@@ -117,6 +150,42 @@ constexpr Option kOptions[] = {
      "with --mouse, the pixels a tick at the full tilt (1 to 1000; default 48, which crosses a "
      "1920-pixel screen in 2 s)", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.MouseSpeed = Pixels("--mouse-speed", v); }},
+    {"--stick-floor", "PERCENT", Kind::Setting, kBoth, "[--stick-floor PERCENT]",
+     "the anti-dead-zone: just past the dead zone, the stick (or the pointer's speed) starts at "
+     "PERCENT of full rather than at 0, so that a game's own dead zone does not swallow the "
+     "first part of a tilt (0 to 90; default 0)", nullptr, nullptr,
+     [](Options& o, const std::string& v) {
+       o.Tuned.StickFloor = Percent("--stick-floor", v, 0, 90);
+       o.FloorGiven = true;
+     }},
+    {"--curve", "C", Kind::Setting, kBoth, "[--curve C]",
+     "the response past the dead zone: the share of the way to the full tilt raised to the "
+     "power C, 0.2 to 5.0 with one decimal (default 1.0, in proportion); 2.0 is finer near the "
+     "centre, 0.5 quicker off it; for the stick, the pointer and --pulse", nullptr, nullptr,
+     [](Options& o, const std::string& v) {
+       o.Tuned.Curve = CurveTenths(v);
+       o.CurveGiven = true;
+     }},
+    {"--horizontal-speed", "PERCENT", Kind::Setting, kBoth, "[--horizontal-speed PERCENT]",
+     "scale the stick's or the pointer's left and right by PERCENT (1 to 400; default 100); "
+     "the stick stops at full", nullptr, nullptr,
+     [](Options& o, const std::string& v) {
+       o.Tuned.HorizontalSpeed = Percent("--horizontal-speed", v, 1, 400);
+       o.SpeedGiven = "--horizontal-speed";
+     }},
+    {"--vertical-speed", "PERCENT", Kind::Setting, kBoth, "[--vertical-speed PERCENT]",
+     "the same for up and down, e.g. 150 where tilting towards and away is harder than "
+     "rolling", nullptr, nullptr,
+     [](Options& o, const std::string& v) {
+       o.Tuned.VerticalSpeed = Percent("--vertical-speed", v, 1, 400);
+       o.SpeedGiven = "--vertical-speed";
+     }},
+    {"--axes", "both|horizontal|vertical", Kind::Setting, kBoth,
+     "[--axes both|horizontal|vertical]",
+     "the axes that steer (default both): with horizontal, only rolling left and right steers, "
+     "as drivers want, and the other axis sends nothing at all, no key, no stick, no pointer",
+     nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.Tuned.Steered = SteeredAxes(v); }},
     {"--scan-codes", nullptr, Kind::Setting, kWindows, "[--scan-codes]",
      "every key event also carries the key's scan code, for games that read the keyboard by "
      "scan code (DirectInput, raw input)", nullptr,
@@ -205,6 +274,12 @@ std::string Needs(const Option& option) {
   if (value == "hdaps|iio|FOLDER") {
     return "hdaps, iio or a folder";
   }
+  if (value == "both|horizontal|vertical") {
+    return "both, horizontal or vertical";
+  }
+  if (value == "PERCENT") {
+    return "a percentage";
+  }
   if (value == "MATRIX") {
     return std::string("a matrix, ") + kMatrixForm;
   }
@@ -258,6 +333,20 @@ void CheckOptions(const Options& options) {
   }
   if (tuned.FullTilt != 0 && !tuned.Pulse && !options.Gamepad && !options.Mouse) {
     throw UsageError("--full-tilt is for --pulse, --gamepad or --mouse");
+  }
+  const bool analog = options.Gamepad || options.Mouse;
+  if (options.FloorGiven && !analog) {
+    throw UsageError(std::string("--stick-floor is for --gamepad or --mouse, where the stick or "
+                                 "the pointer's speed starts from it past the dead zone") +
+                     (tuned.Pulse ? "; --pulse has no least share" : ""));
+  }
+  if (options.CurveGiven && !analog && !tuned.Pulse) {
+    throw UsageError(
+        "--curve is for --gamepad, --mouse or --pulse: held keys have no response "
+        "to shape");
+  }
+  if (options.SpeedGiven != nullptr && !analog) {
+    throw UsageError(std::string(options.SpeedGiven) + " is for --gamepad or --mouse");
   }
   if (tuned.FullTilt != 0 && tuned.FullTilt <= tuned.DeadZone) {
     throw UsageError("--full-tilt " + std::to_string(tuned.FullTilt) +

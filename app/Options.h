@@ -19,6 +19,10 @@ enum class ProgramKind { Windows, Linux };
 struct Options {
   Tuning Tuned;
   bool KeysGiven = false;  // --keys was given, even as the default
+  // The analog response's options were given, even as their defaults.
+  bool FloorGiven = false;
+  bool CurveGiven = false;
+  const char* SpeedGiven = nullptr;  // "--horizontal-speed" or "--vertical-speed"
   // Where the tilt goes instead of the keys: a gamepad's stick (native Linux only), or the
   // pointer.
   bool Gamepad = false;

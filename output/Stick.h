@@ -1,5 +1,5 @@
-// A gamepad's stick (--gamepad): the tilt in proportion past the dead zone (StickOf), given to
-// the gamepad on every tick; the gamepad sends only the axes that changed.
+// A gamepad's stick (--gamepad): the tilt's response past the dead zone (StickOf), given to the
+// gamepad on every tick; the gamepad sends only the axes that changed.
 #pragma once
 
 #include <memory>
@@ -16,11 +16,11 @@ class StickSink {
 class StickOutput final : public TiltOutput {
  public:
   StickOutput(const Tuning& tuning, std::shared_ptr<StickSink> sink)
-      : tuning_(tuning), sink_(std::move(sink)) {}
+      : response_(tuning), sink_(std::move(sink)) {}
 
-  void Steer(const Tilt& tilt) override { sink_->Move(StickOf(tilt, tuning_)); }
+  void Steer(const Tilt& tilt) override { sink_->Move(StickOf(tilt, response_)); }
 
  private:
-  Tuning tuning_;
+  Response response_;
   std::shared_ptr<StickSink> sink_;
 };

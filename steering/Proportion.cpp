@@ -4,53 +4,62 @@
 
 namespace {
 
-// How far past the dead zone the tilt is, up to the full tilt: 0 to `span`.
-std::int64_t Past(std::int32_t tilt, std::int32_t deadZone, std::int64_t span) {
-  const std::int64_t magnitude = tilt < 0 ? -std::int64_t{tilt} : std::int64_t{tilt};
-  return std::clamp<std::int64_t>(magnitude - deadZone, 0, span);
-}
+constexpr std::int64_t kWhole = 100;  // the floor's and the speeds' percent
 
 // The full tilt's distance past the dead zone; with a dead zone of 0 and no --full-tilt, the
 // full tilt is 0 too, and any tilt is full.
-std::int64_t Span(std::int32_t deadZone, std::int32_t fullTilt) {
-  return std::max<std::int64_t>(std::int64_t{fullTilt} - deadZone, 1);
+std::int64_t Span(const Tuning& tuning) {
+  return std::max<std::int64_t>(std::int64_t{tuning.FullTiltOrDefault()} - tuning.DeadZone, 1);
 }
 
 }  // namespace
 
-std::int32_t Proportion(std::int32_t tilt, std::int32_t deadZone, std::int32_t fullTilt,
-                        std::int32_t full) {
-  const std::int64_t span = Span(deadZone, fullTilt);
-  const auto value = static_cast<std::int32_t>(full * Past(tilt, deadZone, span) / span);
-  return tilt < 0 ? -value : value;
+Response::Response(const Tuning& tuning)
+    : deadZone_(tuning.DeadZone),
+      span_(Span(tuning)),
+      floor_(tuning.StickFloor),
+      curve_(tuning.Curve, span_),
+      horizontalSpeed_(tuning.SteersHorizontal() ? tuning.HorizontalSpeed : 0),
+      verticalSpeed_(tuning.SteersVertical() ? tuning.VerticalSpeed : 0),
+      denominator_(kWhole * kWhole * curve_.Scale()) {}
+
+std::int64_t Response::Of(std::int32_t tilt, std::int64_t speed) const {
+  const std::int64_t magnitude = tilt < 0 ? -std::int64_t{tilt} : std::int64_t{tilt};
+  if (magnitude <= deadZone_) {
+    return 0;
+  }
+  const std::int64_t past = std::min(magnitude - deadZone_, span_);
+  const std::int64_t f = speed * (floor_ * curve_.Scale() + (kWhole - floor_) * curve_.Of(past));
+  return tilt < 0 ? -f : f;
 }
 
-StickPosition StickOf(const Tilt& tilt, const Tuning& tuning) {
-  const std::int32_t zone = tuning.DeadZone;
-  const std::int32_t full = tuning.FullTiltOrDefault();
-  // Left and Up are the positive tilts; the stick counts them negative.
-  return {-Proportion(tilt.Horizontal, zone, full, StickPosition::kFull),
-          -Proportion(tilt.Vertical, zone, full, StickPosition::kFull)};
+StickPosition StickOf(const Tilt& tilt, const Response& response) {
+  const auto axis = [&response](std::int64_t fraction) {
+    // Left and Up are the positive tilts; the stick counts them negative.
+    const std::int64_t value = -StickPosition::kFull * fraction / response.Denominator();
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, -StickPosition::kFull, StickPosition::kFull));
+  };
+  return {axis(response.Horizontal(tilt.Horizontal)), axis(response.Vertical(tilt.Vertical))};
 }
 
 PointerMotion::PointerMotion(const Tuning& tuning)
-    : deadZone_(tuning.DeadZone),
-      span_(Span(tuning.DeadZone, tuning.FullTiltOrDefault())),
-      speed_(tuning.PointerSpeed()) {}
+    : response_(tuning), speed_(tuning.PointerSpeed()) {}
 
-std::int32_t PointerMotion::Step(std::int32_t tilt, Axis& axis) const {
-  const std::int64_t past = Past(tilt, deadZone_, span_);
-  if (past == 0) {
+std::int32_t PointerMotion::Step(std::int64_t fraction, Axis& axis) const {
+  if (fraction == 0) {
     axis.Kept = 0;  // still; the next tilt starts afresh
     return 0;
   }
   // Left and Up are the positive tilts, and move towards smaller coordinates.
-  axis.Kept += tilt > 0 ? -speed_ * past : speed_ * past;
-  const std::int64_t pixels = axis.Kept / span_;  // towards zero: the same both ways
-  axis.Kept -= pixels * span_;
+  const std::int64_t whole = response_.Denominator();
+  axis.Kept -= speed_ * fraction;
+  const std::int64_t pixels = axis.Kept / whole;  // towards zero: the same both ways
+  axis.Kept -= pixels * whole;
   return static_cast<std::int32_t>(pixels);
 }
 
 PointerMotion::Move PointerMotion::Next(const Tilt& tilt) {
-  return {Step(tilt.Horizontal, horizontal_), Step(tilt.Vertical, vertical_)};
+  return {Step(response_.Horizontal(tilt.Horizontal), horizontal_),
+          Step(response_.Vertical(tilt.Vertical), vertical_)};
 }

@@ -1,19 +1,41 @@
 // Tilt as analog values instead of keys: a gamepad's stick (--gamepad) and the pointer's speed
-// (--mouse). Both are 0 within the dead zone, grow in proportion to the tilt past it, and are
-// full from the full tilt on. The tilt that presses Left moves the stick and the pointer left,
-// the one that presses Up moves them up: both are negative there, as the kernel's gamepads and
-// the screen's coordinates count.
+// (--mouse). Both follow one response: 0 within the dead zone; past it, from a floor (the
+// anti-dead-zone, for games with a dead zone of their own) along a curve to full at the full
+// tilt; each axis scaled by its speed, and an axis that does not steer always 0. The tilt that
+// presses Left moves the stick and the pointer left, the one that presses Up moves them up:
+// both are negative there, as the kernel's gamepads and the screen's coordinates count.
 #pragma once
 
 #include <cstdint>
 
+#include "steering/Curve.h"
 #include "steering/Tilt.h"
 #include "steering/Tuning.h"
 
-// `full` × (|tilt| − dead zone) / (full tilt − dead zone), truncated, with the tilt's sign; 0
-// within the dead zone, ±`full` from the full tilt on.
-std::int32_t Proportion(std::int32_t tilt, std::int32_t deadZone, std::int32_t fullTilt,
-                        std::int32_t full);
+// The response of one tilt on one axis, f in [-1, 1] (up to ±4 with an axis's speed): with
+// u = (|tilt| − dead zone) / (full tilt − dead zone), clamped to [0, 1], and the floor F,
+// f = sign(tilt) × (F + (1 − F) × u^curve) × speed beyond the dead zone, 0 within it. Kept in
+// whole numbers, f = Of(...) / Denominator(), so that with nothing tuned the values are the
+// plain proportion exactly.
+class Response {
+ public:
+  explicit Response(const Tuning& tuning);
+
+  std::int64_t Horizontal(std::int32_t tilt) const { return Of(tilt, horizontalSpeed_); }
+  std::int64_t Vertical(std::int32_t tilt) const { return Of(tilt, verticalSpeed_); }
+  std::int64_t Denominator() const { return denominator_; }
+
+ private:
+  std::int64_t Of(std::int32_t tilt, std::int64_t speed) const;
+
+  std::int32_t deadZone_;
+  std::int64_t span_;   // full tilt − dead zone, at least 1
+  std::int64_t floor_;  // percent
+  Curve curve_;
+  std::int64_t horizontalSpeed_;  // percent; 0 for an axis that does not steer
+  std::int64_t verticalSpeed_;
+  std::int64_t denominator_;
+};
 
 // The stick's axes, -32767 to 32767: X from the horizontal tilt, Y from the vertical.
 struct StickPosition {
@@ -25,11 +47,12 @@ struct StickPosition {
   bool operator==(const StickPosition&) const = default;
 };
 
-StickPosition StickOf(const Tilt& tilt, const Tuning& tuning);
+// ±32767 × f, truncated, and no further than full.
+StickPosition StickOf(const Tilt& tilt, const Response& response);
 
-// The pointer's move for each tick, in whole pixels, up to --mouse-speed a tick at the full
-// tilt. The fractions of a pixel are kept from tick to tick, so that a small tilt moves the
-// pointer slowly rather than not at all; within the dead zone it stays still.
+// The pointer's move for each tick, in whole pixels, --mouse-speed × f a tick. The fractions of
+// a pixel are kept from tick to tick, so that a small tilt moves the pointer slowly rather than
+// not at all; within the dead zone it stays still.
 class PointerMotion {
  public:
   explicit PointerMotion(const Tuning& tuning);
@@ -44,13 +67,12 @@ class PointerMotion {
 
  private:
   struct Axis {
-    std::int64_t Kept = 0;  // the fraction not yet moved, in 1 / (full tilt − dead zone) pixels
+    std::int64_t Kept = 0;  // the fraction not yet moved, in 1 / Denominator() pixels
   };
-  std::int32_t Step(std::int32_t tilt, Axis& axis) const;
+  std::int32_t Step(std::int64_t fraction, Axis& axis) const;
 
-  std::int32_t deadZone_;
-  std::int64_t span_;   // full tilt − dead zone
-  std::int64_t speed_;  // pixels a tick at the full tilt
+  Response response_;
+  std::int64_t speed_;  // pixels a tick at f = 1
   Axis horizontal_;
   Axis vertical_;
 };

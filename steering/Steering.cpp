@@ -2,21 +2,35 @@
 
 TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst) {
   TickKeys keys;
-  DecideAxis(tilt.Horizontal, tuning.DeadZone, tuning.Keys.Left, tuning.Keys.Right, keys,
-             releaseOtherSideFirst);
-  DecideAxis(tilt.Vertical, tuning.DeadZone, tuning.Keys.Up, tuning.Keys.Down, keys,
-             releaseOtherSideFirst);
+  if (tuning.SteersHorizontal()) {
+    DecideAxis(tilt.Horizontal, tuning.DeadZone, tuning.Keys.Left, tuning.Keys.Right, keys,
+               releaseOtherSideFirst);
+  }
+  if (tuning.SteersVertical()) {
+    DecideAxis(tilt.Vertical, tuning.DeadZone, tuning.Keys.Up, tuning.Keys.Down, keys,
+               releaseOtherSideFirst);
+  }
   return keys;
 }
 
 TickKeys Steering::DecideTuned(const Tilt& tilt) {
   TickKeys keys;
+  const bool horizontal = tuning_.SteersHorizontal();
+  const bool vertical = tuning_.SteersVertical();
   if (tuning_.Pulse) {
-    PulseAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
-    PulseAxis(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
+    if (horizontal) {
+      PulseAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
+    }
+    if (vertical) {
+      PulseAxis(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
+    }
   } else {
-    HoldAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
-    HoldAxis(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
+    if (horizontal) {
+      HoldAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
+    }
+    if (vertical) {
+      HoldAxis(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
+    }
   }
   return keys;
 }
@@ -46,17 +60,18 @@ void Steering::PulseAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Ax
   bool down = false;
   if (side != 0) {
     const std::int64_t magnitude = side > 0 ? std::int64_t{tilt} : -std::int64_t{tilt};
-    const std::int64_t full = fullTilt_;
-    if (magnitude >= full) {
+    if (magnitude >= fullTilt_) {
       down = true;
     } else {
+      const std::int64_t share = pulseCurve_.Of(magnitude);  // of pulseCurve_.Scale()
+      const std::int64_t whole = pulseCurve_.Scale();
       if (axis.Side != side) {
-        axis.Accumulated = full - magnitude;  // so that the first tick on this side presses
+        axis.Accumulated = whole - share;  // so that the first tick on this side presses
       }
-      axis.Accumulated += magnitude;
-      down = axis.Accumulated >= full;
+      axis.Accumulated += share;
+      down = axis.Accumulated >= whole;
       if (down) {
-        axis.Accumulated -= full;
+        axis.Accumulated -= whole;
       }
     }
   }

@@ -1,12 +1,14 @@
 // The key decision: a tilt turned into key events. Tilt beyond the dead zone holds the axis's
-// key down, tilt inside it releases both keys of the axis. With nothing tuned the keys are the
-// arrows, the dead zone ±20 and no state is kept from one tick to the next; with --pulse each
-// axis keeps the one number that spreads its presses over the ticks.
+// key down, tilt inside it releases both keys of the axis; an axis that does not steer (--axes)
+// sends nothing at all. With nothing tuned the keys are the arrows, the dead zone ±20 and no
+// state is kept from one tick to the next; with --pulse each axis keeps the one number that
+// spreads its presses over the ticks.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "steering/Curve.h"
 #include "steering/Key.h"
 #include "steering/Tilt.h"
 #include "steering/Tuning.h"
@@ -18,7 +20,7 @@ struct KeyEvent {
   bool operator==(const KeyEvent&) const = default;
 };
 
-// Two to four events: the horizontal axis's, then the vertical axis's.
+// Up to four events: the horizontal axis's, then the vertical axis's.
 struct TickKeys {
   std::array<KeyEvent, 4> Events{};
   int Count = 0;
@@ -64,10 +66,10 @@ inline TickKeys DecideKeys(const Tilt& tilt) {
 // The steering of one run: its tuning and what each axis keeps from tick to tick.
 //
 // With --pulse, beyond the dead zone a key is down on a share of the ticks, |tilt| / full
-// tilt, and from the full tilt on, on every tick. The down ticks are spread evenly by an
-// accumulator per axis; the first tick on a side presses. A tick that is not a down tick
-// releases both keys of the axis, as the dead zone does, so that each press is a press of its
-// own; a press on one side releases the other side's key first, so the two keys of an axis are
+// tilt (raised to the power --curve), and from the full tilt on, on every tick. The down ticks are
+// spread evenly by an accumulator per axis; the first tick on a side presses. A tick that is not a
+// down tick releases both keys of the axis, as the dead zone does, so that each press is a press of
+// its own; a press on one side releases the other side's key first, so the two keys of an axis are
 // never down together.
 //
 // With --hysteresis H, a key that is down stays down until the tilt is back H counts inside the
@@ -83,8 +85,9 @@ class Steering {
       : tuning_(tuning),
         releaseOtherSideFirst_(releaseOtherSideFirst),
         untuned_(!tuning.Pulse && tuning.DeadZone == Tuning::kDeadZone && tuning.Hysteresis == 0 &&
-                 tuning.Keys == KeySet{} && !releaseOtherSideFirst),
-        fullTilt_(tuning.FullTiltOrDefault()) {}
+                 tuning.Keys == KeySet{} && tuning.Steered == Axes::Both && !releaseOtherSideFirst),
+        fullTilt_(tuning.FullTiltOrDefault()),
+        pulseCurve_(tuning.Pulse ? tuning.Curve : Curve::kStraight, fullTilt_) {}
 
   const Tuning& Tuned() const { return tuning_; }
 
@@ -113,6 +116,7 @@ class Steering {
   bool releaseOtherSideFirst_;
   bool untuned_;
   std::int64_t fullTilt_;
+  Curve pulseCurve_;  // the share of down ticks at a tilt below the full tilt
   Axis horizontal_;
   Axis vertical_;
 };

@@ -256,6 +256,81 @@ TEST(Pulse, AtFullTiltAndInTheDeadZoneTheEventsAreThoseWithoutIt) {
   }
 }
 
+TEST(Pulse, ACurveShapesTheShareOfDownTicksAndCurveOneIsTheStraightShare) {
+  const struct {
+    const char* Curve;
+    std::int32_t Tilt;
+    int Downs;  // of 400 ticks
+  } cases[] = {
+      {"2.0", 40, 100},      // (40 / 80)² = 1/4
+      {"2.0", -60, 225},     // (60 / 80)² = 9/16
+      {"0.5", 20 + 1, 205},  // √(21 / 80) = 0.512
+      {"0.5", 5, 0},         // within the dead zone
+      {"3.0", 79, 385},      // (79 / 80)³ = 0.963
+      {"5.0", 80, 400},      // the full tilt
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("--curve ") + c.Curve + ", tilt " + std::to_string(c.Tilt));
+    Steering steering(Parse({"--pulse", "--curve", c.Curve}).Tuned);
+    int downs = 0;
+    for (int tick = 0; tick < 400; ++tick) {
+      const TickKeys keys = steering.Decide({0, c.Tilt});
+      const bool down = keys.Count == 3 && !keys.Events[2].Up;
+      downs += down ? 1 : 0;
+      if (tick == 0 && c.Downs > 0) {
+        EXPECT_TRUE(down) << "the first tick beyond the dead zone presses";
+      }
+    }
+    EXPECT_NEAR(downs, c.Downs, 1);
+  }
+  Steering straight(Parse({"--pulse", "--curve", "1.0"}).Tuned);
+  Steering plain(Pulsing());
+  for (std::int32_t tilt = -100; tilt <= 100; tilt += 3) {
+    for (int tick = 0; tick < 20; ++tick) {
+      ASSERT_EQ(Events(straight.Decide({tilt, -tilt})), Events(plain.Decide({tilt, -tilt})))
+          << "tilt " << tilt << ", tick " << tick;
+    }
+  }
+}
+
+TEST(Axes, TheAxisLeftOutSendsNoKeyEventAtAllHeldOrPulsed) {
+  using Sent = std::vector<ArrowKeyEvent>;
+  const Sent horizontalLevel = {{VK_LEFT, true}, {VK_RIGHT, true}};
+  const Sent verticalLevel = {{VK_UP, true}, {VK_DOWN, true}};
+  const struct {
+    std::vector<std::string> Options;
+    bool ReleaseOtherSideFirst;
+    std::int32_t Horizontal, Vertical;
+    Sent Events;
+  } cases[] = {
+      {{"--axes", "horizontal"}, false, 50, 50, {{VK_LEFT, false}}},
+      {{"--axes", "horizontal"}, false, 0, -80, horizontalLevel},
+      {{"--axes", "horizontal"}, true, -50, 50, {{VK_LEFT, true}, {VK_RIGHT, false}}},
+      {{"--axes", "horizontal", "--hysteresis", "5"}, false, 0, 80, horizontalLevel},
+      {{"--axes", "horizontal", "--pulse"}, false, 80, 80, {{VK_LEFT, false}}},
+      {{"--axes", "horizontal", "--pulse"}, false, 0, 80, horizontalLevel},
+      {{"--axes", "vertical"}, false, 50, 50, {{VK_UP, false}}},
+      {{"--axes", "vertical"}, false, -80, 0, verticalLevel},
+      {{"--axes", "vertical", "--keys", "wasd"}, false, 80, -30, {{'S', false}}},
+      {{"--axes", "vertical", "--pulse"}, true, 80, -80, {{VK_DOWN, false}}},
+      {{"--axes", "both"}, false, 50, 0, {{VK_LEFT, false}, {VK_UP, true}, {VK_DOWN, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options[1] + " at " + std::to_string(c.Horizontal) + ", " +
+                 std::to_string(c.Vertical));
+    const Tuning tuned = Parse(c.Options).Tuned;
+    Steering steering(tuned, c.ReleaseOtherSideFirst);
+    for (int tick = 0; tick < 3; ++tick) {
+      EXPECT_EQ(Events(steering.Decide({c.Horizontal, c.Vertical})), c.Events) << "tick " << tick;
+    }
+    if (!tuned.Pulse && tuned.Hysteresis == 0) {
+      EXPECT_EQ(Events(DecideKeys({c.Horizontal, c.Vertical}, tuned, c.ReleaseOtherSideFirst)),
+                c.Events)
+          << "the decision alone decides the same";
+    }
+  }
+}
+
 Tuning WithHysteresis(std::int32_t hysteresis, bool pulse = false) {
   Tuning options;
   options.Hysteresis = hysteresis;
