@@ -150,6 +150,20 @@ constexpr Option kOptions[] = {
      "with --mouse, the pixels a tick at the full tilt (1 to 1000; default 48, which crosses a "
      "1920-pixel screen in 2 s)", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.MouseSpeed = Pixels("--mouse-speed", v); }},
+    {"--scan-codes", nullptr, Kind::Setting, kWindows, "[--scan-codes]",
+     "every key event also carries the key's scan code, for games that read the keyboard by "
+     "scan code (DirectInput, raw input)", nullptr,
+     "--scan-codes is for the Windows program: on Linux, uinput and XTest always carry the "
+     "keys' codes",
+     [](Options& o, const std::string&) { o.ScanCodes = true; }},
+    {"--gamepad", nullptr, Kind::Setting, kLinux, "[--gamepad]",
+     "a virtual gamepad instead of the keys: its left stick follows the tilt, in proportion past "
+     "the dead zone, full at the full tilt; for games that read a stick, e.g. Neverball, "
+     "SuperTuxKart, Extreme Tux Racer", nullptr,
+     "--gamepad: a virtual gamepad needs the native Linux program; Windows has no gamepad "
+     "without a driver of its own that XInput or DirectInput games would see (--mouse works "
+     "here)",
+     [](Options& o, const std::string&) { o.Gamepad = true; }},
     {"--stick-floor", "PERCENT", Kind::Setting, kBoth, "[--stick-floor PERCENT]",
      "the anti-dead-zone: just past the dead zone, the stick (or the pointer's speed) starts at "
      "PERCENT of full rather than at 0, so that a game's own dead zone does not swallow the "
@@ -186,20 +200,6 @@ constexpr Option kOptions[] = {
      "as drivers want, and the other axis sends nothing at all, no key, no stick, no pointer",
      nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.Steered = SteeredAxes(v); }},
-    {"--scan-codes", nullptr, Kind::Setting, kWindows, "[--scan-codes]",
-     "every key event also carries the key's scan code, for games that read the keyboard by "
-     "scan code (DirectInput, raw input)", nullptr,
-     "--scan-codes is for the Windows program: on Linux, uinput and XTest always carry the "
-     "keys' codes",
-     [](Options& o, const std::string&) { o.ScanCodes = true; }},
-    {"--gamepad", nullptr, Kind::Setting, kLinux, "[--gamepad]",
-     "a virtual gamepad instead of the keys: its left stick follows the tilt, in proportion past "
-     "the dead zone, full at the full tilt; for games that read a stick, e.g. Neverball, "
-     "SuperTuxKart, Extreme Tux Racer", nullptr,
-     "--gamepad: a virtual gamepad needs the native Linux program; Windows has no gamepad "
-     "without a driver of its own that XInput or DirectInput games would see (--mouse works "
-     "here)",
-     [](Options& o, const std::string&) { o.Gamepad = true; }},
     {"--sensor", "hdaps|iio|FOLDER", Kind::Setting, kLinux, "[--sensor hdaps|iio|FOLDER]",
      "steer with the hdaps sensor, the IIO accelerometer, or the IIO device in FOLDER (e.g. "
      "/sys/bus/iio/devices/iio:device3); by default hdaps if there is one, else the IIO "
@@ -368,6 +368,10 @@ std::string HelpColumns(std::span<const HelpRow> rows, std::size_t column, std::
   std::string help;
   for (const HelpRow& row : rows) {
     std::string line = "  " + row.Option;
+    if (line.size() + 2 > column) {  // too wide for two spaces before the text: a line alone
+      help += line + "\n";
+      line.clear();
+    }
     std::string_view text = row.Text;
     while (!text.empty()) {
       line.append(line.size() < column ? column - line.size() : 1, ' ');

@@ -89,7 +89,8 @@ std::string UsageLine(ProgramKind program);
 // each, "option: text" (Windows).
 std::string OptionHelp(ProgramKind program);
 
-// For a terminal: each option indented by two, its text from `column` on, wrapped at `width`.
+// For a terminal: each option indented by two, its text from `column` on, wrapped at `width`;
+// an option too wide for that has its text from the next line on.
 struct HelpRow {
   std::string Option;
   std::string Text;

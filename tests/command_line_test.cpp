@@ -104,6 +104,14 @@ TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
       (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN),
                                    KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}))
       << "25 is inside a dead zone of 30";
+
+  headless::Reset();
+  host::ClearKeyboardInput();
+  driver.SetTilt(-30, 30);
+  QuitAt(120);
+  EXPECT_EQ(RunProgram("--axes horizontal"), 0);
+  EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_LEFT)}))
+      << "the vertical axis sends nothing, not even its releases";
 }
 
 TEST_F(CommandLineProgramTest, LevelAsksTheRunningProgramAndEndsAtOnce) {

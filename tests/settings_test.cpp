@@ -119,6 +119,16 @@ TEST_F(StartTest, TheFileIsReadFirstAndTheCommandLineWinsForEachOptionItGives) {
   EXPECT_EQ(Take({}).Action, "");
 }
 
+TEST_F(StartTest, TheResponseAndTheAxesComeFromTheFileToo) {
+  appData.Write("--mouse\n--stick-floor 20\n--curve=2.5\n--vertical-speed 150\n--axes horizontal\n");
+  Take({"--curve", "0.5"});
+  EXPECT_EQ(steering.StickFloor, 20);
+  EXPECT_EQ(steering.Curve, 5) << "the command line's";
+  EXPECT_EQ(steering.HorizontalSpeed, 100);
+  EXPECT_EQ(steering.VerticalSpeed, 150);
+  EXPECT_EQ(steering.Steered, Axes::Horizontal);
+}
+
 TEST_F(StartTest, AMissingFileIsNoErrorUnlessConfigNamesIt) {
   Start start = Take({"--pulse"});
   EXPECT_FALSE(start.SettingsRead);
@@ -160,6 +170,11 @@ TEST_F(StartTest, ABadLineIsTheUsageErrorOfItsOptionNamingFileAndLine) {
        file + ":1: --config is for the command line, not the settings file"},
       {"--full-tilt 90\n",
        "--full-tilt is for --pulse, --gamepad or --mouse (with the options of " + file + ")"},
+      {"--mouse\n--curve 2.05\n",
+       file + ":2: --curve takes a number from 0.2 to 5.0 with at most one decimal, not '2.05'"},
+      {"--stick-floor 20\n",
+       "--stick-floor is for --gamepad or --mouse, where the stick or the pointer's speed starts "
+       "from it past the dead zone (with the options of " + file + ")"},
   };
   for (const auto& c : cases) {
     appData.Write(c.Text);
