@@ -1,5 +1,6 @@
 # --mouse: tilt moves the X pointer through SendInput's relative moves, the way of the tilt at
 # the speed of the tilt past the dead zone, with no key event at all; level, it stays still.
+# With a floor and a curve, the speed just past the dead zone and half way.
 source "$(dirname "$0")/lib.sh"
 
 pointer() { xdotool getmouselocation | awk '{ sub("x:", "", $1); sub("y:", "", $2); print $1, $2 }'; }
@@ -46,6 +47,35 @@ pass "tilted 25 towards the far edge: 4 pixels a tick up; level, it stays still"
 pass "--mouse: no key event at all"
 stop_keylog
 stop_tiltkeys
+
+# --stick-floor 50 --curve 2.0: one count past the dead zone the pointer starts at half its
+# speed, 48 × (0.5 + 0.5 / 60²) = 24 pixels a tick rather than 0.8 (doubled: 48); half way to
+# the full tilt the curve gives a quarter of the rest, 48 × (0.5 + 0.5 / 4) = 30 (doubled: 60).
+start_tiltkeys --mouse --stick-floor 50 --curve 2.0
+xdotool mousemove --sync 1000 180
+for _ in $(seq 50); do
+  [ "$(wctl cursor)" = "1000 180" ] && break
+  sleep 0.1
+done
+[ "$(wctl cursor)" = "1000 180" ] || fail "Wine's cursor is at $(wctl cursor), not 1000 180"
+tilt 0 -21
+sleep 0.6
+read -r x y < <(pointer)
+tilt 0 0
+down=$((y - 180))
+((x == 1000 && down >= 6 * 48 && down <= 16 * 48 && down % 48 == 0)) ||
+  fail "--stick-floor 50, 21 towards the near edge for 0.6 s: the pointer went from 1000 180 to $x $y"
+sleep 0.5
+read -r x y < <(pointer)
+tilt 50 0
+sleep 0.3
+read -r x2 y2 < <(pointer)
+tilt 0 0
+moved=$((x - x2))
+((y2 == y && moved >= 3 * 60 && moved <= 16 * 60 && moved % 60 == 0)) ||
+  fail "--curve 2.0, 50 to the left for 0.3 s: the pointer went from $x $y to $x2 $y2"
+stop_tiltkeys
+pass "--stick-floor 50 --curve 2.0: $((down / 48)) moves of 24 pixels down at 21 counts, $((moved / 60)) of 30 left at 50 (doubled: 48, 60)"
 
 launch_tiltkeys --gamepad
 wctl wait tiltkeys 30 || fail "no box titled tiltkeys for --gamepad"

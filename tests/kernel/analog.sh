@@ -110,6 +110,54 @@ done
 pass "SIGTERM with the stick left: ABS_X 0 and its report, then the device gone, exit status 0"
 hdaps_pose level
 
+# --stick-floor 20: one count past the dead zone, the stick is a fifth of the way out at once,
+# 32767 × (0.2 + 0.8 / 60) = 6990, in evdev and in SDL, so that a game's own dead zone of up to
+# 20 % does not swallow the start of the tilt; from there on it grows in proportion.
+start --gamepad --stick-floor 20
+hdaps_pose 500,521
+expect_stick "-6990 0" "--stick-floor 20, 21 counts to the left"
+coproc SDL { "$built_tools/sdl_pad" 2>&1; }
+pids+=("$SDL_PID")
+read -r -t 30 found <&"${SDL[0]}" && read -r -t 30 named <&"${SDL[0]}" || fail "sdl_pad said nothing"
+for _ in $(seq 100); do
+  read -r sx sy < <(sdl_stick)
+  ((sx >= -6991 && sx <= -6990 && sy == 0)) && break
+  sleep 0.05
+done
+((sx >= -6991 && sx <= -6990 && sy == 0)) || fail "SDL, --stick-floor 20: the stick is at $sx $sy"
+hdaps_pose 500,450
+expect_stick "19660 0" "--stick-floor 20, 50 counts to the right"
+hdaps_pose level
+expect_stick "0 0" "--stick-floor 20, level"
+sdl_pid=$SDL_PID
+exec {SDL[1]}>&-
+wait "$sdl_pid" || fail "sdl_pad ended with an error"
+kill -TERM "$pid"
+wait_exit 15
+[ "$status" -eq 0 ] || fail "--stick-floor 20, SIGTERM: exit status $status"
+pass "--stick-floor 20: -6990 at 21 counts (SDL: $sx), 19660 at 50 the other way, 0 when level"
+
+# --axes horizontal: a pitch, however far, sends nothing; a roll still steers.
+start --gamepad --axes horizontal
+: >"$motion"
+coproc WATCH_MOTION { "$python" "$tools/evdev_watch.py" motion "$device" "$motion" 60; }
+pids+=("$WATCH_MOTION_PID")
+read -r -t 60 ready <&"${WATCH_MOTION[0]}" && [ "$ready" = ready ] || fail "cannot watch '$device'"
+for pose in 550,500 450,500 600,500; do
+  hdaps_pose "$pose"
+  sleep 0.5
+done
+[ "$(stick)" = "0 0" ] && ! grep -q ' ABS_' "$motion" ||
+  fail "--axes horizontal, pitched: the stick is at $(stick), events $(head -n 3 "$motion" | tr '\n' ';')"
+hdaps_pose 600,550
+expect_stick "-16383 0" "--axes horizontal, pitched and rolled left by 50"
+kill -TERM "$pid"
+wait_exit 15
+[ "$status" -eq 0 ] || fail "--axes horizontal, SIGTERM: exit status $status"
+grep -q ' ABS_Y ' "$motion" && fail "--axes horizontal: ABS_Y events: $(grep ' ABS_Y ' "$motion" | head -n 3 | tr '\n' ';')"
+pass "--axes horizontal: pitches of 50 and 100 counts move nothing, no event at all; a roll of 50 is -16383"
+hdaps_pose level
+
 # IIO: the kernel's HID sensor drivers; 10° is 40 counts, a third of the way to full.
 start_hub
 start --gamepad

@@ -314,6 +314,28 @@ kill -TERM "$pid"
 expect_exit_0 "--mouse"
 pass "--mouse: 24 pixels a tick left at 50 counts, 8 down at 30, still when level"
 
+# --stick-floor 50 --curve 2.0 --axes horizontal: one count past the dead zone, half the speed
+# at once, 48 × (0.5 + 0.5 / 60²) = 24 pixels a tick rather than 0.8; a pitch moves nothing.
+start --mouse --stick-floor 50 --curve 2.0 --axes horizontal
+xdotool mousemove --sync 1000 500
+sleep 0.5
+position 500,521
+sleep 1
+read -r x y < <(pointer)
+position 500,500
+((y == 500 && x < 1000 - 15 * 24 && (1000 - x) % 24 == 0)) ||
+  fail "--stick-floor 50, left edge down by 21 counts: the pointer went from 1000 500 to $x $y"
+sleep 0.3
+read -r x y < <(pointer)
+position 450,500 # the tilt that holds Down, 30 past the dead zone
+sleep 1
+read -r x2 y2 < <(pointer)
+position 500,500
+[ "$x2 $y2" = "$x $y" ] || fail "--axes horizontal, pitched by 50: the pointer moved from $x $y to $x2 $y2"
+kill -TERM "$pid"
+expect_exit_0 "--mouse --stick-floor 50"
+pass "--mouse --stick-floor 50 --curve 2.0 --axes horizontal: 24 pixels a tick at 21 counts; a pitch moves nothing"
+
 # IIO accelerometers on a umockdev testbed (sysfs and udev), where there is no hdaps: the
 # display's, whose udev property swaps the chip's X and Y (a reflection, as the hardware
 # database writes many), then the base's, added and removed while tiltkeys runs.
