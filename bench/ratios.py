@@ -45,9 +45,14 @@ print("the same turns of 30 and 31 where the stick moves):\n")
 print("| output | ns | key tick ns | ratio | allocs/tick |")
 print("|---|---|---|---|---|")
 turning = results["BM_KeyTickTurning"]["real_time"]
-for name, bench, same in [("--gamepad, the stick held", "BM_GamepadTick/moving:0", two),
-                          ("--gamepad, the stick moving", "BM_GamepadTick/moving:1", turning),
-                          ("--mouse, 8 pixels each way", "BM_MouseTick", two)]:
+shaped = "--stick-floor 20 --curve 2.0 --vertical-speed 150"
+for name, bench, same in [("--gamepad, the stick held", "BM_GamepadTick/moving:0/shaped:0", two),
+                          ("--gamepad, the stick moving", "BM_GamepadTick/moving:1/shaped:0", turning),
+                          ("--mouse, 8 pixels each way", "BM_MouseTick/shaped:0", two),
+                          (f"--gamepad {shaped}, held", "BM_GamepadTick/moving:0/shaped:1", two),
+                          (f"--gamepad {shaped}, moving", "BM_GamepadTick/moving:1/shaped:1",
+                           turning),
+                          (f"--mouse {shaped}", "BM_MouseTick/shaped:1", two)]:
     analog = results[bench]
     print(f"| {name} | {analog['real_time']:.1f} | {same:.1f} | "
           f"{analog['real_time'] / same:.2f} | {analog['allocs/tick']:g} |")

@@ -135,24 +135,40 @@ void BM_KeyTickTurning(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyTickTurning);
 
+// With "shaped": a floor of 20 %, a curve of 2.0 and a vertical speed of 150 %, the response
+// that takes the most work a tick.
+Tuning Shaped(bool shaped) {
+  Tuning tuning;
+  if (shaped) {
+    tuning.StickFloor = 20;
+    tuning.Curve = 20;
+    tuning.VerticalSpeed = 150;
+  }
+  return tuning;
+}
+
 // The stick over the device, wired as the native program wires its gamepad.
 void BM_GamepadTick(benchmark::State& state) {
-  Host host(
-      {},
-      std::make_unique<Program>(
-          [](std::chrono::milliseconds period) { return std::make_unique<NotebookTilt>(period); },
-          [] { return std::make_unique<StickOutput>(Tuning{}, std::make_shared<BenchStick>()); }));
+  const Tuning tuning = Shaped(state.range(1) != 0);
+  Host host({}, std::make_unique<Program>(
+                    [](std::chrono::milliseconds period) {
+                      return std::make_unique<NotebookTilt>(period);
+                    },
+                    [tuning] {
+                      return std::make_unique<StickOutput>(tuning, std::make_shared<BenchStick>());
+                    }));
   AnalogTicks(state, host, state.range(0) != 0);
 }
-BENCHMARK(BM_GamepadTick)->ArgName("moving")->DenseRange(0, 1);
+BENCHMARK(BM_GamepadTick)->ArgNames({"moving", "shaped"})->ArgsProduct({{0, 1}, {0, 1}});
 
 void BM_MouseTick(benchmark::State& state) {
   Options options;
   options.Mouse = true;
+  options.Tuned = Shaped(state.range(0) != 0);
   Host host(options);
   AnalogTicks(state, host, false);
 }
-BENCHMARK(BM_MouseTick);
+BENCHMARK(BM_MouseTick)->ArgName("shaped")->DenseRange(0, 1);
 
 void BM_Decision(benchmark::State& state) {
   std::int32_t horizontal = 30;

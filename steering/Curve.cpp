@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-Curve::Curve(std::int32_t tenths, std::int64_t span) : scale_(span) {
-  if (tenths == kStraight) {
+Curve::Curve(std::int32_t tenths, std::int64_t span)
+    : straight_(tenths == kStraight), scale_(span) {
+  if (straight_) {
     return;
   }
   scale_ = std::int64_t{1} << 30;

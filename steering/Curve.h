@@ -17,12 +17,13 @@ class Curve {
   // u^C × Scale(), rounded, for `past` = u × span counts, 0 to the span: 0 at 0, Scale() at the
   // span, and never less for a larger `past`.
   std::int64_t Of(std::int64_t past) const {
-    return table_.empty() ? past : table_[static_cast<std::size_t>(past)];
+    return straight_ ? past : table_[static_cast<std::size_t>(past)];
   }
   // Of(span): the span itself for the straight line, else 2^30.
   std::int64_t Scale() const { return scale_; }
 
  private:
+  bool straight_;
   std::int64_t scale_;
   std::vector<std::int32_t> table_;
 };

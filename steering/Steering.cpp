@@ -15,24 +15,23 @@ TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSid
 
 TickKeys Steering::DecideTuned(const Tilt& tilt) {
   TickKeys keys;
-  const bool horizontal = tuning_.SteersHorizontal();
-  const bool vertical = tuning_.SteersVertical();
   if (tuning_.Pulse) {
-    if (horizontal) {
-      PulseAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
-    }
-    if (vertical) {
-      PulseAxis(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
-    }
+    SteerAxes<&Steering::PulseAxis>(tilt, keys);
   } else {
-    if (horizontal) {
-      HoldAxis(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
-    }
-    if (vertical) {
-      HoldAxis(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
-    }
+    SteerAxes<&Steering::HoldAxis>(tilt, keys);
   }
   return keys;
+}
+
+template <Steering::AxisDecision Decide>
+void Steering::SteerAxes(const Tilt& tilt, TickKeys& keys) {
+  const Axes steered = tuning_.Steered;
+  if (steered != Axes::Vertical) {
+    (this->*Decide)(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
+  }
+  if (steered != Axes::Horizontal) {
+    (this->*Decide)(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
+  }
 }
 
 int Steering::SideOf(std::int32_t tilt, int heldSide) const {

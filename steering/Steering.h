@@ -107,6 +107,11 @@ class Steering {
   // The side that the tilt holds, 1, -1 or 0: beyond the dead zone, or, for the side held
   // on the last tick, beyond the dead zone less the hysteresis.
   int SideOf(std::int32_t tilt, int heldSide) const;
+  // Each axis that steers, decided by `Decide`: the horizontal one, then the vertical one.
+  using AxisDecision = void (Steering::*)(std::int32_t tilt, Key positiveKey, Key negativeKey,
+                                          Axis& axis, TickKeys& keys) const;
+  template <AxisDecision Decide>
+  void SteerAxes(const Tilt& tilt, TickKeys& keys);
   void HoldAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                 TickKeys& keys) const;
   void PulseAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
