@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64 # the Windows program and the test tools
   gcc-mingw-w64-x86-64-win32                           # the 64-bit simulated driver
   wine wine64 wine32:i386 fonts-wine fonts-ipafont-gothic  # running it
-  xvfb x11-utils xdotool imagemagick                   # a private display, input and screenshots
+  xvfb x11-utils xdotool imagemagick libxi-dev         # a private display, input, its events, screenshots
   libgtk-3-dev libevdev-dev libx11-dev libxtst-dev libudev-dev pkg-config  # the native Linux program
   umockdev libumockdev-dev gir1.2-umockdev-1.0 python3-gi  # its sensors on udev testbeds
   dpkg-dev file lintian desktop-file-utils zip unzip python3-pefile  # packaging and its checks

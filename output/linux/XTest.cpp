@@ -35,12 +35,12 @@ class XTestKeys final : public KeyRoute {
     if (code == 0) {
       return;
     }
-    // The X server takes no second press of a key that is down: a repeat goes as the server's
-    // own autorepeat sends it, a release and a press.
+    // A key held from tick to tick is one press, then nothing until its release, as a real
+    // key is: any repeat is the X server's own autorepeat.
     if (value == KeyState::kRepeat) {
-      XTestFakeKeyEvent(display_, code, False, CurrentTime);
+      return;
     }
-    XTestFakeKeyEvent(display_, code, value != KeyState::kRelease ? True : False, CurrentTime);
+    XTestFakeKeyEvent(display_, code, value == KeyState::kPress ? True : False, CurrentTime);
   }
 
   void Flush() override { XFlush(display_); }

@@ -124,14 +124,17 @@ sleep 0.5
 import -window root -crop 208x109+930+144 "$out/tiltkeys-linux.png"
 pass "screenshot in $out/tiltkeys-linux.png"
 
+# A key held is one press, then nothing but the X server's own repeats until its release, as
+# the server's XInput 2 device events show (a repeat is flagged there).
 xdotool windowfocus --sync "$keylog"
 position 530,470  # x +30: vertical, Up; y -30: horizontal, Right
-sleep 1
+sleep 1.5
 presses=$(sort "$keys" | uniq -c | tr '\n' ';')
-grep -qE "^ +[0-9]{2} press Right$" <<<"$(sort "$keys" | uniq -c)" || fail "Right not held: $presses"
-grep -qE "^ +[0-9]{2} press Up$" <<<"$(sort "$keys" | uniq -c)" || fail "Up not held: $presses"
-grep -vqE " (Right|Up)$" "$keys" && fail "other keys while tilted: $presses"
-pass "tilt holds Right and Up, a press each tick (repeats as X autorepeat sends them)"
+[ "$(grep -c '^press Right$' "$keys")" = 1 ] && [ "$(grep -c '^press Up$' "$keys")" = 1 ] ||
+  fail "tilted for 1.5 s, not one press each of Right and Up: $presses"
+grep -q '^release' "$keys" && fail "a release while tilted: $presses"
+grep -vqE "^(press|repeat) (Right|Up)$" "$keys" && fail "other keys while tilted: $presses"
+pass "tilt holds Right and Up: one press each, then only the server's repeats ($presses)"
 : >"$keys"
 position 500,500
 sleep 1
@@ -150,8 +153,8 @@ xdotool windowfocus --sync "$keylog"
 position 530,470  # Up and Right: W and D
 sleep 1
 counts=$(sort "$keys" | uniq -c)
-grep -qE "^ +[0-9]{2} press d$" <<<"$counts" && grep -qE "^ +[0-9]{2} press w$" <<<"$counts" &&
-  ! grep -vqE " (d|w)$" "$keys" || fail "--keys wasd: $(tr '\n' ';' <<<"$counts")"
+[ "$(grep -c '^press d$' "$keys")" = 1 ] && [ "$(grep -c '^press w$' "$keys")" = 1 ] &&
+  ! grep -vqE "^(press|repeat) (d|w)$" "$keys" || fail "--keys wasd: $(tr '\n' ';' <<<"$counts")"
 : >"$keys"
 position 500,500
 sleep 1
@@ -161,7 +164,8 @@ kill -TERM "$pid"
 expect_exit_0 "--keys wasd"
 pass "--keys wasd: tilt holds D and W, level releases them"
 
-# --pulse: at half of the full tilt (40 of 80 counts) about half as many presses as at full.
+# --pulse: at half of the full tilt (40 of 80 counts) a press on every other tick, some 20 in
+# 2 s; at the full tilt the key is down on every tick: held, one press and no release.
 presses_in_2s() {
   position "$1"
   sleep 0.5
@@ -172,13 +176,16 @@ presses_in_2s() {
 start --pulse
 xdotool windowfocus --sync "$keylog"
 half=$(presses_in_2s 540,500)
+position 500,500
+sleep 0.5
 full=$(presses_in_2s 580,500)
+full_releases=$(grep -c "^release Up$" "$keys" || true)
 position 500,500
 kill -TERM "$pid"
 expect_exit_0 "--pulse"
-((full >= 20 && half * 100 >= full * 35 && half * 100 <= full * 65)) ||
-  fail "--pulse: $half presses of Up at half tilt, $full at full tilt, in 2 s"
-pass "--pulse: $half presses of Up at half tilt, $full at full tilt, in 2 s"
+((half >= 12 && half <= 28 && full == 0 && full_releases == 0)) ||
+  fail "--pulse: $half presses of Up in 2 s at half tilt; at full tilt $full presses and $full_releases releases after the first"
+pass "--pulse: $half presses of Up in 2 s at half tilt; at full tilt held, with no press or release after the first"
 
 # Ends a tilted tiltkeys with `how` and checks that it left no key down behind it.
 end_tilted() {
