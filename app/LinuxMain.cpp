@@ -23,20 +23,32 @@ std::string Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   constexpr ProgramKind kLinux = ProgramKind::Linux;
   const LinuxEnvironment env{Env("TILTKEYS_SENSOR"), Env("TILTKEYS_HDAPS_ROOT"),
-                             Env("TILTKEYS_INPUT")};
+                             Lower(Env("TILTKEYS_INPUT"))};
   linuxapp::Instance instance(Env("XDG_RUNTIME_DIR"));
   Start start;
   try {
-    start = TakeStart({argv + 1, argv + argc}, kLinux, settingsfile::DefaultPath());
+    start =
+        TakeStart({argv + 1, argv + argc}, kLinux, settingsfile::DefaultPath(), CheckLinuxValue);
     if (start.Action == "--help" || start.Action == "--version") {
       std::fputs(start.Action == "--version" ? "tiltkeys " TILTKEYS_VERSION "\n"
                                              : HelpText(kLinux, start.SettingsNote()).c_str(),
                  stdout);
+      if (!start.SettingsError.empty()) {
+        std::fprintf(stderr, "tiltkeys: warning: the settings are not used: %s\n",
+                     start.SettingsError.c_str());
+      }
       return 0;
     }
     if (start.Action == "--level") {
@@ -44,7 +56,8 @@ int main(int argc, char** argv) {
     }
     CheckLinuxOptions(start.Chosen, env);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "tiltkeys: %s; %s\n", error.what(), UsageLine(kLinux).c_str());
+    std::fprintf(stderr, "tiltkeys: %s\nTry 'tiltkeys --help' for more information.\n",
+                 error.what());
     return 2;
   }
   if (start.Action == "--list-sensors") {

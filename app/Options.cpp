@@ -123,7 +123,8 @@ constexpr Option kOptions[] = {
      "the keys to press: arrows (the default), wasd, or four key names for left, right, up and "
      "down, e.g. a,d,w,s; names: a to z, 0 to 9, left, right, up, down, kp4, kp6, kp8, kp2 (the "
      "numeric keypad), space", nullptr, nullptr,
-     [](Options& o, const std::string& v) { o.Tuned.Keys = Keys(v); o.KeysGiven = true; }},
+     [](Options& o, const std::string& v) { o.Tuned.Keys = Keys(v); }, Option::kKeys,
+     Option::kKeys},
     {"--dead-zone", "N", Kind::Setting, kBoth, "[--dead-zone N]",
      "hold a key only beyond N counts of tilt (default 20; a count is a quarter of a degree on "
      "convertibles' and tablets' sensors)", nullptr, nullptr,
@@ -132,30 +133,35 @@ constexpr Option kOptions[] = {
      "a key that is down stays down until the tilt is back H counts inside the dead zone's edge, "
      "so that a tilt resting at the edge does not stutter (0 to the dead zone; default 0)",
      nullptr, nullptr,
-     [](Options& o, const std::string& v) { o.Tuned.Hysteresis = Counts("--hysteresis", v, 0); }},
+     [](Options& o, const std::string& v) { o.Tuned.Hysteresis = Counts("--hysteresis", v, 0); },
+     Option::kKeys},
     {"--pulse", nullptr, Kind::Setting, kBoth, "[--pulse]",
      "proportional steering: beyond the dead zone the key is down on a share of the ticks that "
      "grows with the tilt, and released between", nullptr, nullptr,
-     [](Options& o, const std::string&) { o.Tuned.Pulse = true; }},
+     [](Options& o, const std::string& v) { o.Tuned.Pulse = v != Option::kOff; }, Option::kKeys,
+     Option::kKeys},
     {"--full-tilt", "M", Kind::Setting, kBoth, "[--full-tilt M]",
      "the tilt at which --pulse holds the key down on every tick, and the stick or the pointer's "
      "speed is full (default 4 times the dead zone)", nullptr, nullptr,
-     [](Options& o, const std::string& v) { o.Tuned.FullTilt = Counts("--full-tilt", v, 1); }},
+     [](Options& o, const std::string& v) { o.Tuned.FullTilt = Counts("--full-tilt", v, 1); },
+     Option::kPulse | Option::kAnalog},
     {"--mouse", nullptr, Kind::Setting, kBoth, "[--mouse [--mouse-speed P]]",
      "move the pointer instead of pressing keys, in the direction of the tilt, the faster the "
      "more it is tilted past the dead zone: for a marble game (Neverball with the mouse) or a "
      "map", nullptr, nullptr,
-     [](Options& o, const std::string&) { o.Mouse = true; }},
+     [](Options& o, const std::string& v) { o.Mouse = v != Option::kOff; }, Option::kMouse,
+     Option::kMouse},
     {"--mouse-speed", "P", Kind::Setting, kBoth, "",
      "with --mouse, the pixels a tick at the full tilt (1 to 1000; default 48, which crosses a "
      "1920-pixel screen in 2 s)", nullptr, nullptr,
-     [](Options& o, const std::string& v) { o.Tuned.MouseSpeed = Pixels("--mouse-speed", v); }},
+     [](Options& o, const std::string& v) { o.Tuned.MouseSpeed = Pixels("--mouse-speed", v); },
+     Option::kMouse},
     {"--scan-codes", nullptr, Kind::Setting, kWindows, "[--scan-codes]",
      "every key event also carries the key's scan code, for games that read the keyboard by "
      "scan code (DirectInput, raw input)", nullptr,
      "--scan-codes is for the Windows program: on Linux, uinput and XTest always carry the "
      "keys' codes",
-     [](Options& o, const std::string&) { o.ScanCodes = true; }},
+     [](Options& o, const std::string& v) { o.ScanCodes = v != Option::kOff; }, Option::kKeys},
     {"--gamepad", nullptr, Kind::Setting, kLinux, "[--gamepad]",
      "a virtual gamepad instead of the keys: its left stick follows the tilt, in proportion past "
      "the dead zone, full at the full tilt; for games that read a stick, e.g. Neverball, "
@@ -163,37 +169,32 @@ constexpr Option kOptions[] = {
      "--gamepad: a virtual gamepad needs the native Linux program; Windows has no gamepad "
      "without a driver of its own that XInput or DirectInput games would see (--mouse works "
      "here)",
-     [](Options& o, const std::string&) { o.Gamepad = true; }},
+     [](Options& o, const std::string& v) { o.Gamepad = v != Option::kOff; }, Option::kGamepad,
+     Option::kGamepad},
     {"--stick-floor", "PERCENT", Kind::Setting, kBoth, "[--stick-floor PERCENT]",
      "the anti-dead-zone: just past the dead zone, the stick (or the pointer's speed) starts at "
      "PERCENT of full rather than at 0, so that a game's own dead zone does not swallow the "
      "first part of a tilt (0 to 90; default 0)", nullptr, nullptr,
-     [](Options& o, const std::string& v) {
-       o.Tuned.StickFloor = Percent("--stick-floor", v, 0, 90);
-       o.FloorGiven = true;
-     }},
+     [](Options& o, const std::string& v) { o.Tuned.StickFloor = Percent("--stick-floor", v, 0, 90); },
+     Option::kAnalog},
     {"--curve", "C", Kind::Setting, kBoth, "[--curve C]",
      "the response past the dead zone: the share of the way to the full tilt raised to the "
      "power C, 0.2 to 5.0 with one decimal (default 1.0, in proportion); 2.0 is finer near the "
      "centre, 0.5 quicker off it; for the stick, the pointer and --pulse", nullptr, nullptr,
-     [](Options& o, const std::string& v) {
-       o.Tuned.Curve = CurveTenths(v);
-       o.CurveGiven = true;
-     }},
+     [](Options& o, const std::string& v) { o.Tuned.Curve = CurveTenths(v); },
+     Option::kPulse | Option::kAnalog},
     {"--horizontal-speed", "PERCENT", Kind::Setting, kBoth, "[--horizontal-speed PERCENT]",
      "scale the stick's or the pointer's left and right by PERCENT (1 to 400; default 100); "
      "the stick stops at full", nullptr, nullptr,
      [](Options& o, const std::string& v) {
        o.Tuned.HorizontalSpeed = Percent("--horizontal-speed", v, 1, 400);
-       o.SpeedGiven = "--horizontal-speed";
-     }},
+     }, Option::kAnalog},
     {"--vertical-speed", "PERCENT", Kind::Setting, kBoth, "[--vertical-speed PERCENT]",
      "the same for up and down, e.g. 150 where tilting towards and away is harder than "
      "rolling", nullptr, nullptr,
      [](Options& o, const std::string& v) {
        o.Tuned.VerticalSpeed = Percent("--vertical-speed", v, 1, 400);
-       o.SpeedGiven = "--vertical-speed";
-     }},
+     }, Option::kAnalog},
     {"--axes", "both|horizontal|vertical", Kind::Setting, kBoth,
      "[--axes both|horizontal|vertical]",
      "the axes that steer (default both): with horizontal, only rolling left and right steers, "
@@ -209,10 +210,10 @@ constexpr Option kOptions[] = {
      [](Options& o, const std::string& v) { o.Sensor = v; }},
     {"--invert-x", nullptr, Kind::Setting, kLinux, "[--invert-x]", "swap Left and Right", nullptr,
      "--invert-x is for the native Linux program, whose drivers' signs differ",
-     [](Options& o, const std::string&) { o.Invert.Horizontal = true; }},
+     [](Options& o, const std::string& v) { o.Invert.Horizontal = v != Option::kOff; }},
     {"--invert-y", nullptr, Kind::Setting, kLinux, "[--invert-y]", "swap Up and Down", nullptr,
      "--invert-y is for the native Linux program, whose drivers' signs differ",
-     [](Options& o, const std::string&) { o.Invert.Vertical = true; }},
+     [](Options& o, const std::string& v) { o.Invert.Vertical = v != Option::kOff; }},
     {"--mount-matrix", "MATRIX", Kind::Setting, kLinux, "[--mount-matrix MATRIX]",
      "the IIO accelerometer's mount matrix, for a machine that no database lists: \"a, b, c; d, "
      "e, f; g, h, i\", row by row, the device's X (right), Y (top) and Z (out of the screen) "
@@ -238,6 +239,7 @@ constexpr Option kOptions[] = {
      nullptr, "--version is for the native Linux program", nullptr},
 };
 // clang-format on
+static_assert(std::size(kOptions) <= Options{}.Given.size(), "Options::Given has a bit an option");
 
 }  // namespace
 
@@ -290,10 +292,16 @@ std::string Needs(const Option& option) {
 
 const Option* FindOption(const std::vector<std::string>& args, std::size_t& at,
                          std::string& value) {
+  const std::string& arg = args[at];
   for (const Option& option : kOptions) {
     if (option.Value == nullptr) {
-      if (args[at] == option.Name) {
+      if (arg == option.Name || (arg == "-h" && std::string_view(option.Name) == "--help")) {
         value.clear();
+        return &option;
+      }
+      // --no-pulse: the flag off, as if it had not been given.
+      if (option.IsFlag() && arg.compare(0, 5, "--no-") == 0 && arg.substr(5) == option.Name + 2) {
+        value = Option::kOff;
         return &option;
       }
     } else if (TakeOptionValue(args, at, option.Name, Needs(option), value)) {
@@ -307,6 +315,17 @@ void ApplyOption(const Option& option, const std::string& value, Options& option
   if (option.Apply != nullptr) {
     option.Apply(options, value);
   }
+  options.Given[static_cast<std::size_t>(&option - kOptions)] =
+      !(option.IsFlag() && value == Option::kOff);
+}
+
+bool Gave(const Options& options, std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (name == option.Name) {
+      return options.Given[static_cast<std::size_t>(&option - kOptions)];
+    }
+  }
+  return false;
 }
 
 void CheckOptions(const Options& options) {
@@ -321,7 +340,7 @@ void CheckOptions(const Options& options) {
   if (options.Gamepad || options.Mouse) {
     const std::string name = options.Gamepad ? "--gamepad" : "--mouse";
     for (const auto& [given, other] :
-         {std::pair{options.KeysGiven, "--keys"}, std::pair{tuned.Pulse, "--pulse"},
+         {std::pair{Gave(options, "--keys"), "--keys"}, std::pair{tuned.Pulse, "--pulse"},
           std::pair{options.ScanCodes, "--scan-codes"}}) {
       if (given) {
         throw UsageError(name + " replaces the keys: it does not go with " + other);
@@ -335,18 +354,24 @@ void CheckOptions(const Options& options) {
     throw UsageError("--full-tilt is for --pulse, --gamepad or --mouse");
   }
   const bool analog = options.Gamepad || options.Mouse;
-  if (options.FloorGiven && !analog) {
+  if (Gave(options, "--hysteresis") && analog) {
+    throw UsageError(std::string(options.Gamepad ? "--gamepad" : "--mouse") +
+                     " has no edge to stutter at: --hysteresis is for the keys");
+  }
+  if (Gave(options, "--stick-floor") && !analog) {
     throw UsageError(std::string("--stick-floor is for --gamepad or --mouse, where the stick or "
                                  "the pointer's speed starts from it past the dead zone") +
                      (tuned.Pulse ? "; --pulse has no least share" : ""));
   }
-  if (options.CurveGiven && !analog && !tuned.Pulse) {
+  if (Gave(options, "--curve") && !analog && !tuned.Pulse) {
     throw UsageError(
         "--curve is for --gamepad, --mouse or --pulse: held keys have no response "
         "to shape");
   }
-  if (options.SpeedGiven != nullptr && !analog) {
-    throw UsageError(std::string(options.SpeedGiven) + " is for --gamepad or --mouse");
+  for (const char* speed : {"--horizontal-speed", "--vertical-speed"}) {
+    if (Gave(options, speed) && !analog) {
+      throw UsageError(std::string(speed) + " is for --gamepad or --mouse");
+    }
   }
   if (tuned.FullTilt != 0 && tuned.FullTilt <= tuned.DeadZone) {
     throw UsageError("--full-tilt " + std::to_string(tuned.FullTilt) +
@@ -354,11 +379,18 @@ void CheckOptions(const Options& options) {
   }
 }
 
-std::string UsageLine(ProgramKind program) {
-  std::string usage = "usage: tiltkeys";
+std::string UsageLine(ProgramKind program, std::size_t width) {
+  const std::string start = "usage: tiltkeys";
+  std::string usage = start;
+  std::size_t line = 0;  // where the last line starts
   for (const Option& option : kOptions) {
     if (option.Takes(program) && *option.Usage != '\0') {
-      usage += std::string(" ") + option.Usage;
+      const std::string part = option.Usage;
+      if (width != 0 && usage.size() - line + 1 + part.size() > width) {
+        usage += "\n" + std::string(start.size(), ' ');
+        line = usage.size() - start.size();
+      }
+      usage += " " + part;
     }
   }
   return usage;
@@ -405,7 +437,7 @@ std::string OptionHelp(ProgramKind program) {
     }
   }
   if (program == ProgramKind::Linux) {
-    return HelpColumns(rows, 29, 92);
+    return HelpColumns(rows, 29, 79);
   }
   std::string help;
   for (const HelpRow& row : rows) {
@@ -422,23 +454,26 @@ std::string HelpText(ProgramKind program, const std::string& settingsNote) {
            "focus.\n\n" +
            OptionHelp(program) + "\n" + settingsNote;
   }
-  return UsageLine(program) +
+  return UsageLine(program, 80) +
          "\n\n"
-         "Tilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds the\n"
-         "arrow keys down while the machine is tilted, in whichever window has the focus. The\n"
-         "position at start is level. One tiltkeys runs for a user: another start shows its\n"
-         "window.\n"
+         "Tilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and\n"
+         "holds the arrow keys down while the machine is tilted, in whichever window has\n"
+         "the focus. The position at start is level. One tiltkeys runs for a user:\n"
+         "another start shows its window. Every flag has a --no- form (--no-pulse) that\n"
+         "undoes the settings file's, and an output chosen on the command line replaces\n"
+         "the file's.\n"
          "\n" +
          OptionHelp(program) +
          "\n"
          "Environment:\n"
-         "  TILTKEYS_SENSOR      as --sensor (the option wins, from the command line or the\n"
-         "                       settings file)\n"
-         "  TILTKEYS_HDAPS_ROOT  the hdaps sensor's folder (default /sys/devices/platform/hdaps)\n"
-         "  TILTKEYS_INPUT       uinput or xtest: send keys by that route only (default: uinput,\n"
-         "                       else XTest)\n"
-         "  GDK_GL               left as it is if set; else tiltkeys sets it to disable, as it\n"
-         "                       draws no OpenGL\n"
+         "  TILTKEYS_SENSOR      as --sensor (the option wins, from the command line or\n"
+         "                       the settings file)\n"
+         "  TILTKEYS_HDAPS_ROOT  the hdaps sensor's folder (default\n"
+         "                       /sys/devices/platform/hdaps)\n"
+         "  TILTKEYS_INPUT       uinput or xtest, in any case: send keys by that route\n"
+         "                       only (default: uinput, else XTest)\n"
+         "  GDK_GL               left as it is if set; else tiltkeys sets it to disable,\n"
+         "                       as it draws no OpenGL\n"
          "\n" +
          settingsNote + "\n";
 }

@@ -3,10 +3,12 @@
 // Both programs' usage and help are made from it.
 #pragma once
 
+#include <bitset>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sensor/Inversion.h"
@@ -18,11 +20,8 @@ enum class ProgramKind { Windows, Linux };
 // What the options ask for, once parsed.
 struct Options {
   Tuning Tuned;
-  bool KeysGiven = false;  // --keys was given, even as the default
-  // The analog response's options were given, even as their defaults.
-  bool FloorGiven = false;
-  bool CurveGiven = false;
-  const char* SpeedGiven = nullptr;  // "--horizontal-speed" or "--vertical-speed"
+  // The options given, even as their defaults, by their place in the table (Gave).
+  std::bitset<32> Given;
   // Where the tilt goes instead of the keys: a gamepad's stick (native Linux only), or the
   // pointer.
   bool Gamepad = false;
@@ -46,6 +45,8 @@ struct Option {
     Config,   // --config FILE: the command line's only
   };
   enum Program { kWindows = 1, kLinux = 2, kBoth = 3 };
+  // The outputs that an option has a meaning for; kPulse: the keys, with --pulse.
+  enum Output { kKeys = 1, kMouse = 2, kGamepad = 4, kAnalog = 6, kPulse = 8, kAny = 15 };
 
   const char* Name;   // "--dead-zone"
   const char* Value;  // what its value is called, "N"; null for a flag
@@ -55,11 +56,17 @@ struct Option {
   const char* Help;
   const char* LinuxHelp;  // the native program's help, where it differs
   const char* Refused;    // why the program that does not take it refuses it
+  // A flag's value is "" or, given as --no-NAME, kOff.
   void (*Apply)(Options& options, const std::string& value);
+  int Fits = kAny;  // the outputs it has a meaning for
+  int Chooses = 0;  // the output that giving it chooses, if any
+
+  static constexpr const char* kOff = "off";
 
   bool Takes(ProgramKind program) const {
     return (For & (program == ProgramKind::Windows ? kWindows : kLinux)) != 0;
   }
+  bool IsFlag() const { return Value == nullptr && Is == Kind::Setting; }
 };
 
 std::span<const Option> OptionTable();
@@ -71,18 +78,23 @@ bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& at, cons
                      const std::string& needs, std::string& value);
 
 // The option at args[at], with its value if it takes one (`at` then moves onto a value that is
-// the next argument); null for an argument that is no option of the table. Throws UsageError
-// for a missing value.
+// the next argument), or a flag's --no-NAME with the value Option::kOff; null for an argument
+// that is no option of the table. Throws UsageError for a missing value.
 const Option* FindOption(const std::vector<std::string>& args, std::size_t& at, std::string& value);
 
-// Applies a setting of any program to `options`; throws UsageError for a bad value.
+// Applies a setting of any program to `options`, and counts it given (a flag's kOff: not
+// given); throws UsageError for a bad value.
 void ApplyOption(const Option& option, const std::string& value, Options& options);
+
+// Whether the option of this name was given.
+bool Gave(const Options& options, std::string_view name);
 
 // Checks what the options say together; throws UsageError.
 void CheckOptions(const Options& options);
 
-// "usage: tiltkeys [--keys ...] ...", the program's options in the table's order.
-std::string UsageLine(ProgramKind program);
+// "usage: tiltkeys [--keys ...] ...", the program's options in the table's order; with a
+// `width`, wrapped to it, the lines after the first indented under the first option.
+std::string UsageLine(ProgramKind program, std::size_t width = 0);
 
 // The program's options and their help: for a terminal, each option indented by two and its
 // text from a column on, wrapped (Linux); for a message box, which wraps lines itself, a line

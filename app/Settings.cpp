@@ -57,20 +57,67 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+constexpr std::size_t kLongestLine = 1000;
+
+// Characters, not bytes, of UTF-8 text.
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The start of a line too long to echo whole: 40 characters, never half of one.
+std::string_view Cut(std::string_view text) {
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < text.size() && characters < 40; ++characters) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+      ++at;
+    }
+  }
+  return text.substr(0, at);
+}
+
+// Any C0 control character but the tab, and DEL.
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
+std::string ControlName(char c) {
+  static constexpr const char* kHex = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  std::string name = "U+00";
+  name += kHex[byte >> 4];
+  name += kHex[byte & 0xF];
+  return byte == 0 ? name + " (NUL)" : name;
+}
+
+// The line before a # that starts it or follows a space or a tab outside quotes, trimmed.
+std::string_view WithoutComment(std::string_view line) {
+  char quote = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
+    if (quote != 0) {
+      quote = c == quote ? 0 : quote;
+    } else if ((c == '"' || c == '\'') && at > 0 && IsSpace(line[at - 1])) {
+      quote = c;
+    } else if (c == '#' && (at == 0 || IsSpace(line[at - 1]))) {
+      return Trimmed(line.substr(0, at));
+    }
+  }
+  return line;
+}
+
 // "FILE:LINE: ", before what is wrong with that line.
 std::string Where(const std::string& file, int line) {
   return file + ":" + std::to_string(line) + ": ";
 }
 
-// What answers at once, with the rest of the command line unread; other actions (--list-sensors)
-// take every option first.
-bool EndsTheReading(const std::string& action) {
-  return action == "--help" || action == "--version" || action == "--level";
-}
-
 bool IsAction(ProgramKind program, const std::string& arg) {
   for (const Option& option : OptionTable()) {
-    if (option.Is == Option::Kind::Action && option.Takes(program) && arg == option.Name) {
+    if (option.Is == Option::Kind::Action && option.Takes(program) &&
+        (arg == option.Name || (arg == "-h" && std::string_view(option.Name) == "--help"))) {
       return true;
     }
   }
@@ -92,6 +139,71 @@ const Option& TakeOne(const std::vector<std::string>& args, std::size_t& at, Pro
   return *option;
 }
 
+// A setting as given, in the file or on the command line.
+struct Given {
+  const Option* Setting;
+  std::string Value;
+  std::string Where;  // "FILE:LINE: " for the file's, "" for the command line's
+
+  bool On() const { return Value != Option::kOff; }
+};
+
+// Applies each setting to `options`, the file's first, where a throw names its line.
+void ApplyAll(const std::vector<Given>& settings, Options& options, const ValueCheck& check) {
+  for (const Given& given : settings) {
+    try {
+      ApplyOption(*given.Setting, given.Value, options);
+      if (check) {
+        check(*given.Setting, given.Value);
+      }
+    } catch (const UsageError& error) {
+      throw UsageError(given.Where + error.what());
+    }
+  }
+}
+
+// The outputs that these settings choose: Option::kKeys, kMouse, kGamepad or none; with `off`,
+// those that a flag's --no- form turns off.
+int Chosen(const std::vector<Given>& settings, bool off = false) {
+  int outputs = 0;
+  for (const Given& given : settings) {
+    if (given.On() != off) {
+      outputs |= given.Setting->Chooses;
+    }
+  }
+  return outputs;
+}
+
+// Where the command line chooses an output, or turns off the one that the file chose, the
+// file's settings that have no meaning for the output that results are dropped: the file gives
+// defaults, and the command line overrides it.
+void DropWhatTheCommandLineReplaces(std::vector<Given>& file, const std::vector<Given>& command) {
+  const int chosen = Chosen(command);
+  const int off = Chosen(command, true);
+  if (chosen == 0 && off == 0) {
+    return;
+  }
+  int output = chosen;
+  if (output == 0) {
+    output = Chosen(file) & ~off;
+  }
+  if (output == 0) {
+    output = Option::kKeys;
+  }
+  const auto pulse = [](const Given& given) {
+    return std::string_view(given.Setting->Name) == "--pulse";
+  };
+  const auto last = [&pulse](const std::vector<Given>& settings) {
+    const auto found = std::find_if(settings.rbegin(), settings.rend(), pulse);
+    return found == settings.rend() ? 0 : found->On() ? 1 : -1;
+  };
+  if ((output & Option::kKeys) != 0 &&
+      (last(command) == 1 || (last(command) == 0 && last(file) == 1))) {
+    output |= Option::kPulse;
+  }
+  std::erase_if(file, [output](const Given& given) { return (given.Setting->Fits & output) == 0; });
+}
+
 }  // namespace
 
 std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string& file) {
@@ -103,13 +215,22 @@ std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string
   while (!text.empty()) {
     ++number;
     const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = Trimmed(text.substr(0, end));
+    std::string_view line = Trimmed(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     const std::string where = Where(file, number);
     if (!IsUtf8(line)) {
       throw UsageError(where + "this line is not UTF-8 text");
     }
-    if (line.empty() || line.front() == '#') {
+    if (Characters(line) > kLongestLine) {
+      throw UsageError(where + "this line is longer than " + std::to_string(kLongestLine) +
+                       " characters: '" + std::string(Cut(line)) + "...'");
+    }
+    if (const auto control = std::find_if(line.begin(), line.end(), IsControl);
+        control != line.end()) {
+      throw UsageError(where + "this line holds a control character, " + ControlName(*control));
+    }
+    line = WithoutComment(line);
+    if (line.empty()) {
       continue;
     }
     const std::size_t space = std::min(line.find_first_of(" \t"), line.size());
@@ -119,7 +240,8 @@ std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string
                        "' is not an option; a line holds one, e.g. --keys wasd");
     }
     std::string_view value = Trimmed(line.substr(space));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);  // quoted as on a command line
     }
     if (space != line.size()) {
@@ -134,83 +256,138 @@ std::string Start::SettingsNote() const {
   if (SettingsFile.empty()) {
     return "Settings: none, as no folder for them is known.";
   }
+  if (!SettingsError.empty()) {
+    return "Settings: " + SettingsFile + " (not used: " + SettingsError + ").";
+  }
   return "Settings: " + SettingsFile +
          (SettingsRead ? " (read)." : " (not there; none is needed).");
 }
 
+namespace {
+
+bool Accepted(const Options& options) {
+  try {
+    CheckOptions(options);
+    return true;
+  } catch (const UsageError&) {
+    return false;
+  }
+}
+
+// What --version and --level are for: either stands alone on the command line.
+void StandsAlone(const std::vector<std::string>& args, const std::string& action) {
+  if (args.size() != 1) {
+    throw UsageError(action + (action == "--level"
+                                   ? " asks the tiltkeys that runs, which keeps its own options: "
+                                     "give it alone"
+                                   : " takes no other option"));
+  }
+}
+
+// The settings file's lines as settings, each checked on its own.
+std::vector<Given> FileSettings(const std::string& text, const std::string& file,
+                                ProgramKind program, const ValueCheck& check) {
+  std::vector<Given> settings;
+  for (const SettingsLine& line : ParseSettings(text, file)) {
+    const std::string where = Where(file, line.Number);
+    std::size_t at = 0;
+    std::string value;
+    try {
+      const Option& option = TakeOne(line.Args, at, program, value);
+      if (option.Is != Option::Kind::Setting) {
+        throw UsageError(line.Args[0] + " is for the command line, not the settings file");
+      }
+      if (at + 1 != line.Args.size()) {
+        throw UsageError(line.Args[0] + " takes no value");
+      }
+      settings.push_back({&option, value, where});
+    } catch (const UsageError& error) {
+      throw UsageError(where + error.what());
+    }
+  }
+  Options scratch;  // each value checked where its line can be named
+  ApplyAll(settings, scratch, check);
+  return settings;
+}
+
+}  // namespace
+
 Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
-                const std::string& defaultFile) {
+                const std::string& defaultFile, const ValueCheck& check) {
   Start start;
   start.SettingsFile = defaultFile;
   bool named = false;
+  const bool help = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+  });
+  if (help) {
+    start.Action = "--help";  // whatever else the command line holds, but for --config
+  }
+  std::vector<Given> command;
   for (std::size_t at = 0; at < args.size(); ++at) {
-    if (IsAction(program, args[at])) {
-      if (args[at] == "--level") {
-        start.Action = args[at];  // the running program has its settings already
-        return start;
-      }
-      if (EndsTheReading(args[at])) {
-        break;
-      }
-    }
-    if (std::string file; TakeOptionValue(args, at, "--config", "a file", file)) {
-      start.SettingsFile = file;
+    std::string value;
+    if (TakeOptionValue(args, at, "--config", "a file", value)) {
+      start.SettingsFile = value;
       named = true;
+      continue;
     }
-  }
-
-  std::string text;
-  std::string why;
-  switch (start.SettingsFile.empty() ? settingsfile::Outcome::Missing
-                                     : settingsfile::Read(start.SettingsFile, text, why)) {
-    case settingsfile::Outcome::Read:
-      start.SettingsRead = true;
-      break;
-    case settingsfile::Outcome::Missing:
-      if (named) {
-        throw UsageError("--config: there is no file " + start.SettingsFile);
-      }
-      break;
-    case settingsfile::Outcome::Unreadable:
-      throw UsageError("cannot read the settings file " + start.SettingsFile + ": " + why);
-  }
-  std::string value;
-  if (start.SettingsRead) {
-    for (const SettingsLine& line : ParseSettings(text, start.SettingsFile)) {
-      const std::string where = Where(start.SettingsFile, line.Number);
-      std::size_t at = 0;
-      try {
-        const Option& option = TakeOne(line.Args, at, program, value);
-        if (option.Is != Option::Kind::Setting) {
-          throw UsageError(line.Args[0] + " is for the command line, not the settings file");
-        }
-        ApplyOption(option, value, start.Chosen);
-      } catch (const UsageError& error) {
-        throw UsageError(where + error.what());
-      }
-      if (at + 1 != line.Args.size()) {
-        throw UsageError(where + line.Args[0] + " takes no value");
-      }
+    if (help) {
+      continue;
     }
-  }
-
-  for (std::size_t at = 0; at < args.size(); ++at) {
-    const Option& option = TakeOne(args, at, program, value);
-    if (option.Is == Option::Kind::Action) {
-      if (start.Action.empty()) {
-        start.Action = option.Name;
-      }
-      if (EndsTheReading(option.Name)) {
-        return start;
+    if (IsAction(program, args[at])) {
+      start.Action = args[at];
+      if (start.Action == "--level" || start.Action == "--version") {
+        StandsAlone(args, start.Action);
+        return start;  // the running program has its settings already
       }
       continue;
     }
-    ApplyOption(option, value, start.Chosen);
+    const Option& option = TakeOne(args, at, program, value);
+    command.push_back({&option, value, ""});
   }
+
+  std::vector<Given> file;
+  try {
+    std::string text;
+    std::string why;
+    switch (start.SettingsFile.empty() ? settingsfile::Outcome::Missing
+                                       : settingsfile::Read(start.SettingsFile, text, why)) {
+      case settingsfile::Outcome::Read:
+        start.SettingsRead = true;
+        file = FileSettings(text, start.SettingsFile, program, check);
+        break;
+      case settingsfile::Outcome::Missing:
+        if (named) {
+          throw UsageError("--config: there is no file " + start.SettingsFile);
+        }
+        break;
+      case settingsfile::Outcome::NotAFile:
+        throw UsageError(start.SettingsFile + ": not a regular file");
+      case settingsfile::Outcome::TooLarge:
+        throw UsageError(start.SettingsFile + ": larger than 64 KiB");
+      case settingsfile::Outcome::Unreadable:
+        throw UsageError("cannot read the settings file " + start.SettingsFile + ": " + why);
+    }
+  } catch (const UsageError& error) {
+    if (start.Action != "--help") {
+      throw;
+    }
+    start.SettingsRead = false;
+    start.SettingsError = error.what();  // --help answers all the same
+  }
+  if (start.Action == "--help") {
+    return start;
+  }
+
+  DropWhatTheCommandLineReplaces(file, command);
+  ApplyAll(file, start.Chosen, nullptr);
+  ApplyAll(command, start.Chosen, check);
   try {
     CheckOptions(start.Chosen);
   } catch (const UsageError& error) {
-    if (!start.SettingsRead) {
+    Options alone;  // the command line's own conflict needs no word of the file
+    ApplyAll(command, alone, nullptr);
+    if (file.empty() || !Accepted(alone)) {
       throw;
     }
     throw UsageError(std::string(error.what()) + " (with the options of " + start.SettingsFile +

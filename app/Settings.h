@@ -3,11 +3,13 @@
 // (--help, --level, ...), if one is given.
 //
 // The settings file holds one option a line, spelled as on the command line ("--keys wasd",
-// "--pulse"); blank lines and lines starting with # are ignored. It is UTF-8, with or without
-// a byte order mark, and its lines may end in CRLF. A missing file is no error, unless
-// --config names it.
+// "--pulse"), its value bare or in double or single quotes; blank lines are ignored, and a #
+// at a line's start or after a space starts a comment. It is UTF-8, with or without a byte
+// order mark, at most 64 KiB, with lines of at most 1000 characters and no control character
+// but tabs, which may end in CRLF. A missing file is no error, unless --config names it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +31,27 @@ struct Start {
   std::string Action;        // "" to run, else the action given, e.g. "--help"
   std::string SettingsFile;  // where the settings are looked for; "" if nowhere can be named
   bool SettingsRead = false;
+  std::string SettingsError;  // with --help, what is wrong with the file, which is not used
 
   // "Settings: FILE (read)." and the like, for --help and --list-sensors.
   std::string SettingsNote() const;
 };
 
+// A program's own check of a setting's value, beyond the table's (the native program's
+// --sensor folder); throws UsageError.
+using ValueCheck = std::function<void(const Option& option, const std::string& value)>;
+
 // Takes the settings file (the default, `defaultFile`, or the one that --config names), then
-// `args`, the command line without the program's name, into the options. Of the program's
-// actions, the first given is taken: --help, --version and --level answer where they stand,
-// with the rest unread and the options unchecked, and --level reads no file; any other
-// (--list-sensors) reads and checks every option first. An option of the other program is
-// refused, with why. Throws UsageError for a bad option or line, and for options that do not go
-// together.
+// `args`, the command line without the program's name, into the options. The file gives
+// defaults, and the command line overrides them option by option: an output that it chooses
+// (--mouse, --gamepad, or the keys through --keys or --pulse), or a --no- form that turns off
+// the file's, drops the file's options that have no meaning for the output that results; a
+// flag's --no- form turns the file's off; the options left are checked together.
+//
+// --help (or -h) answers where it stands, whatever else is given and whatever the file holds
+// (SettingsError says what is wrong with it); --version and --level stand alone, and --level
+// reads no file; --list-sensors reads and checks every option first. An option of the other
+// program is refused, with why. Throws UsageError for a bad option or line (naming the file and
+// the line), and for options that do not go together.
 Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
-                const std::string& defaultFile);
+                const std::string& defaultFile, const ValueCheck& check = nullptr);

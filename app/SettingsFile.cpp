@@ -1,5 +1,7 @@
 #include "app/SettingsFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -11,14 +13,25 @@ settingsfile::Outcome settingsfile::Read(const std::string& path, std::string& t
     why = std::strerror(errno);
     return errno == ENOENT ? Outcome::Missing : Outcome::Unreadable;
   }
+  struct stat status {};
+  if (fstat(fileno(file.get()), &status) != 0) {
+    why = std::strerror(errno);
+    return Outcome::Unreadable;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return Outcome::NotAFile;
+  }
   text.clear();
   char buffer[4096];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
     text.append(buffer, got);
+    if (text.size() > static_cast<std::size_t>(kLargest)) {
+      return Outcome::TooLarge;  // however large it says it is, or grows while it is read
+    }
   }
   if (std::ferror(file.get())) {
-    why = std::strerror(errno);  // a folder, say
+    why = std::strerror(errno);
     return Outcome::Unreadable;
   }
   return Outcome::Read;

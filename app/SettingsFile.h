@@ -11,13 +11,18 @@ namespace settingsfile {
 // by default ~/.config/tiltkeys/tiltkeys.conf. "" where none of these can be named.
 std::string DefaultPath();
 
-enum class Outcome { Read, Missing, Unreadable };
+enum class Outcome { Read, Missing, NotAFile, TooLarge, Unreadable };
 
-// The whole file into `text`; where it cannot be read, `why` says why in the system's words.
-// `path` is UTF-8.
+constexpr long kLargest = 64 * 1024;
+
+// The whole file into `text`, if it is a regular file (after symbolic links) of at most
+// kLargest bytes; anything else (a folder, a FIFO, a device such as /dev/zero) is not opened
+// to be read, so that nothing blocks or grows. Where it cannot be read, `why` says why in the
+// system's words. `path` is UTF-8.
 Outcome Read(const std::string& path, std::string& text, std::string& why);
 
-// The platform's own opening of a file for reading, as fopen(path, "rb"), for Read.
+// The platform's own opening of a file for reading, as fopen(path, "rb") but never waiting for
+// a FIFO's writer, for Read.
 std::FILE* Open(const std::string& path);
 
 }  // namespace settingsfile

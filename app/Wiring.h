@@ -20,7 +20,7 @@ std::unique_ptr<Program> WireWindowsProgram(const Options& options);
 struct LinuxEnvironment {
   std::string Sensor;     // TILTKEYS_SENSOR: as --sensor, which wins
   std::string HdapsRoot;  // TILTKEYS_HDAPS_ROOT: "" for the kernel's folder
-  std::string Input;      // TILTKEYS_INPUT: uinput or xtest only; "" for either
+  std::string Input;      // TILTKEYS_INPUT, in lower case: uinput or xtest only; "" for either
 };
 
 // The native Linux program: hdaps or IIO, chosen and watched for sensors that come and go, read
@@ -31,8 +31,12 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
                                           std::string& why);
 
 #ifndef _WIN32
-// What the native program's options say together with its environment; throws UsageError.
+// What the native program's environment says, with its options; throws UsageError.
 void CheckLinuxOptions(const Options& options, const LinuxEnvironment& env);
+
+// The native program's own check of a setting's value, where the file's line can be named: a
+// --sensor that is neither hdaps, iio nor an IIO device's folder; throws UsageError.
+void CheckLinuxValue(const Option& option, const std::string& value);
 
 // The sensor that the options and the environment ask for.
 linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEnvironment& env);

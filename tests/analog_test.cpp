@@ -287,7 +287,7 @@ TEST(AnalogOptions, EachReplacesTheKeysAndTheirOwnOptionsNeedThem) {
   EXPECT_EQ(mouse.Tuned.PointerSpeed(), 100);
   EXPECT_EQ(mouse.Tuned.FullTiltOrDefault(), 60);
   EXPECT_EQ(Parse({"--mouse"}).PointerSpeed(), 48);
-  EXPECT_TRUE(ParseOptions({"--gamepad", "--dead-zone", "30", "--hysteresis", "3"}).Gamepad);
+  EXPECT_TRUE(ParseOptions({"--gamepad", "--dead-zone", "30"}).Gamepad);
 
   const struct {
     std::vector<std::string> Args;
@@ -298,6 +298,10 @@ TEST(AnalogOptions, EachReplacesTheKeysAndTheirOwnOptionsNeedThem) {
       {{"--gamepad", "--pulse"}, "--gamepad replaces the keys: it does not go with --pulse"},
       {{"--scan-codes", "--mouse"}, "--mouse replaces the keys: it does not go with --scan-codes"},
       {{"--mouse-speed", "10"}, "--mouse-speed is for --mouse"},
+      {{"--gamepad", "--hysteresis", "3"},
+       "--gamepad has no edge to stutter at: --hysteresis is for the keys"},
+      {{"--hysteresis", "0", "--mouse"},
+       "--mouse has no edge to stutter at: --hysteresis is for the keys"},
       {{"--mouse", "--mouse-speed", "0"},
        "--mouse-speed takes a whole number of pixels from 1 to 1000, not '0'"},
       {{"--mouse", "--mouse-speed=1001"},

@@ -110,7 +110,8 @@ TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
   driver.SetTilt(-30, 30);
   QuitAt(120);
   EXPECT_EQ(RunProgram("--axes horizontal"), 0);
-  EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_LEFT)}))
+  EXPECT_EQ(host::KeyboardInput(),
+            (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_LEFT)}))
       << "the vertical axis sends nothing, not even its releases";
 }
 

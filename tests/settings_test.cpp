@@ -2,6 +2,9 @@
 // the command line wins over it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,8 +47,16 @@ TEST(Settings, EachLineIsOneOptionSpelledAsOnTheCommandLine) {
        {{"--mount-matrix", "0, 1, 0; 1, 0, 0; 0, 0, 1"}}},
       {"--mount-matrix 0, 1, 0; 1, 0, 0; 0, 0, 1",
        {{"--mount-matrix", "0, 1, 0; 1, 0, 0; 0, 0, 1"}}},
-      {"--sensor /sys/bus/iio/devices/iio:device0 # not a comment",
-       {{"--sensor", "/sys/bus/iio/devices/iio:device0 # not a comment"}}},
+      {"--sensor /sys/bus/iio/devices/iio:device0 # the base's",
+       {{"--sensor", "/sys/bus/iio/devices/iio:device0"}}},
+      {"--keys wasd\t# racing", {{"--keys", "wasd"}}},
+      {"--sensor /srv/rig#2/iio", {{"--sensor", "/srv/rig#2/iio"}}},
+      {"--sensor \"/srv/a #2\" # quoted", {{"--sensor", "/srv/a #2"}}},
+      {"--mount-matrix '0, 1, 0; 1, 0, 0; 0, 0, 1'",
+       {{"--mount-matrix", "0, 1, 0; 1, 0, 0; 0, 0, 1"}}},
+      {"--sensor '/srv/a #2'", {{"--sensor", "/srv/a #2"}}},
+      {"--keys 'wasd\"", {{"--keys", "'wasd\""}}},
+      {"--pulse # on", {{"--pulse"}}},
       {"--keys caf\xC3\xA9", {{"--keys", "caf\xC3\xA9"}}},
   };
   for (const auto& c : cases) {
@@ -59,7 +70,7 @@ TEST(Settings, EachLineIsOneOptionSpelledAsOnTheCommandLine) {
 
 TEST(Settings, ABadLineIsNamedByFileAndNumber) {
   const struct {
-    const char* Text;
+    std::string Text;
     const char* Says;
   } cases[] = {
       {"--pulse\nkeys wasd", "my.conf:2: 'keys' is not an option"},
@@ -69,10 +80,36 @@ TEST(Settings, ABadLineIsNamedByFileAndNumber) {
       {"\xFF\xFE-\0-\0", "my.conf:1: this line is not UTF-8 text"},       // saved as UTF-16
       {"--keys \xED\xA0\x80", "my.conf:1: this line is not UTF-8 text"},  // a surrogate
       {"--keys \xC0\xAF", "my.conf:1: this line is not UTF-8 text"},      // overlong
+      {std::string("--keys wa\0sd", 12),
+       "my.conf:1: this line holds a control character, U+0000 (NUL)"},
+      {"--pulse\n--keys \x1b[A", "my.conf:2: this line holds a control character, U+001B"},
+      {"--dead-zone 3\r0", "my.conf:1: this line holds a control character, U+000D"},
+      {"--keys \x7f", "my.conf:1: this line holds a control character, U+007F"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseError(c.Text).rfind(c.Says, 0), 0u) << ParseError(c.Text);
   }
+}
+
+TEST(Settings, ALineOfMoreThan1000CharactersIsRefusedWithItsStartAlone) {
+  const std::string keys = "--sensor /" + std::string(990, 'x');  // 1000 characters
+  EXPECT_EQ(ParseError(keys), "no error");
+  EXPECT_EQ(ParseError("\n" + keys + "x"),
+            "my.conf:2: this line is longer than 1000 characters: '--sensor /" +
+                std::string(30, 'x') + "...'");
+  std::string accents = "--sensor /";
+  for (int i = 0; i < 990; ++i) {
+    accents += "\xC3\xA9";  // é, two bytes
+  }
+  EXPECT_EQ(ParseError(accents), "no error") << "characters, not bytes";
+  const std::string said = ParseError(accents + "\xC3\xA9");
+  EXPECT_EQ(
+      said.rfind("my.conf:1: this line is longer than 1000 characters: '--sensor /\xC3\xA9", 0),
+      0u);
+  EXPECT_EQ(
+      said.size(),
+      std::string("my.conf:1: this line is longer than 1000 characters: '...'").size() + 10 + 60)
+      << "40 characters, no half of one";
 }
 
 class StartTest : public ::testing::Test {
@@ -120,7 +157,8 @@ TEST_F(StartTest, TheFileIsReadFirstAndTheCommandLineWinsForEachOptionItGives) {
 }
 
 TEST_F(StartTest, TheResponseAndTheAxesComeFromTheFileToo) {
-  appData.Write("--mouse\n--stick-floor 20\n--curve=2.5\n--vertical-speed 150\n--axes horizontal\n");
+  appData.Write(
+      "--mouse\n--stick-floor 20\n--curve=2.5\n--vertical-speed 150\n--axes horizontal\n");
   Take({"--curve", "0.5"});
   EXPECT_EQ(steering.StickFloor, 20);
   EXPECT_EQ(steering.Curve, 5) << "the command line's";
@@ -174,7 +212,8 @@ TEST_F(StartTest, ABadLineIsTheUsageErrorOfItsOptionNamingFileAndLine) {
        file + ":2: --curve takes a number from 0.2 to 5.0 with at most one decimal, not '2.05'"},
       {"--stick-floor 20\n",
        "--stick-floor is for --gamepad or --mouse, where the stick or the pointer's speed starts "
-       "from it past the dead zone (with the options of " + file + ")"},
+       "from it past the dead zone (with the options of " +
+           file + ")"},
   };
   for (const auto& c : cases) {
     appData.Write(c.Text);
@@ -184,6 +223,147 @@ TEST_F(StartTest, ABadLineIsTheUsageErrorOfItsOptionNamingFileAndLine) {
   appData.Write("--full-tilt 90\n");
   EXPECT_NO_THROW(Take({"--pulse"})) << "checked together with the command line";
   EXPECT_EQ(steering.FullTilt, 90);
+}
+
+// The options that the tables below look at, in a few words.
+std::string Described(const ::Options& o) {
+  const Tuning& t = o.Tuned;
+  std::string said = o.Gamepad ? "gamepad" : o.Mouse ? "mouse" : t.Pulse ? "pulse" : "keys";
+  if (t.Keys != KeySet{}) {
+    said += " keys " + std::string(KeyName(t.Keys.Left));
+  }
+  for (const auto& [value, name] : {std::pair{t.DeadZone != 20 ? t.DeadZone : 0, "dead zone"},
+                                    {t.Hysteresis, "hysteresis"},
+                                    {t.FullTilt, "full tilt"},
+                                    {t.MouseSpeed, "speed"},
+                                    {t.StickFloor, "floor"}}) {
+    if (value != 0) {
+      said += std::string(" ") + name + " " + std::to_string(value);
+    }
+  }
+  said += o.Invert.Horizontal ? " inverted" : "";
+  return said;
+}
+
+TEST_F(StartTest, TheFileGivesDefaultsAndTheCommandLineOverridesThemOptionByOption) {
+  const std::string file = appData.DefaultFile();
+  const std::string withFile = " (with the options of " + file + ")";
+  const struct {
+    const char* File;
+    std::vector<std::string> Args;
+    std::string Result;  // Described(), or the usage error
+  } cases[] = {
+      // An output chosen on the command line replaces the file's, and drops what only fits it.
+      {"--keys wasd\n", {"--mouse"}, "mouse"},
+      {"--keys wasd\n", {"--gamepad"}, "gamepad"},
+      {"--pulse\n", {"--gamepad"}, "gamepad"},
+      {"--pulse\n--full-tilt 90\n--hysteresis 3\n--dead-zone 30\n",
+       {"--mouse"},
+       "mouse dead zone 30 full tilt 90"},
+      {"--mouse\n--mouse-speed 96\n--stick-floor 20\n", {"--keys", "wasd"}, "keys keys a"},
+      {"--mouse\n--mouse-speed 96\n--full-tilt 90\n", {"--pulse"}, "pulse full tilt 90"},
+      {"--gamepad\n--stick-floor 20\n", {"--mouse"}, "mouse floor 20"},
+      {"--gamepad\n--hysteresis 2\n", {"--keys", "arrows"}, "keys hysteresis 2"},
+      {"--pulse\n--full-tilt 90\n", {"--keys", "wasd"}, "pulse keys a full tilt 90"},
+      // Every flag has a --no- form; turning off the file's output drops what only fits it.
+      {"--gamepad\n--stick-floor 20\n", {"--no-gamepad"}, "keys"},
+      {"--mouse\n--mouse-speed 96\n--full-tilt 90\n", {"--no-mouse"}, "keys"},
+      {"--pulse\n--full-tilt 90\n--invert-x\n", {"--no-pulse", "--no-invert-x"}, "keys"},
+      {"--pulse\n", {"--no-pulse", "--pulse"}, "pulse"},
+      {"--invert-x\n", {}, "keys inverted"},
+      {"--no-invert-x\n", {"--invert-x"}, "keys inverted"},
+      // With no output chosen on the command line, nothing of the file's is dropped.
+      {"--mouse\n", {"--dead-zone", "30"}, "mouse dead zone 30"},
+      {"--keys wasd\n--mouse\n",
+       {},
+       "--mouse replaces the keys: it does not go with --keys" + withFile},
+      {"--mouse\n--mouse-speed 96\n",
+       {"--hysteresis", "2"},
+       "--mouse has no edge to stutter at: --hysteresis is for the keys" + withFile},
+      // Conflicts are judged among the options that remain: the command line's own are kept.
+      {"--keys wasd\n",
+       {"--keys", "arrows", "--mouse"},
+       "--mouse replaces the keys: it does not go with --keys"},
+      {"",
+       {"--mouse", "--gamepad"},
+       "--gamepad and --mouse each replace the keys: give one of them"},
+      {"--mouse\n", {"--gamepad", "--mouse-speed", "10"}, "--mouse-speed is for --mouse"},
+  };
+  for (const auto& c : cases) {
+    appData.Write(c.File);
+    std::string args;
+    for (const std::string& arg : c.Args) {
+      args += " " + arg;
+    }
+    SCOPED_TRACE(std::string("file '") + c.File + "', command line" + args);
+    try {
+      EXPECT_EQ(Described(Take(c.Args).Chosen), c.Result);
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), c.Result);
+    }
+  }
+}
+
+TEST_F(StartTest, ASettingsFileMustBeARegularFileOfAtMost64KiBWhereverItIs) {
+  const std::string folder = appData.Write("--pulse\n", "real.conf");
+  const std::string fifo = folder + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = folder + ".link";
+  std::filesystem::create_symlink(folder, link);
+  const std::string large = appData.Write(std::string(64 * 1024, '\n') + "--pulse\n", "large.conf");
+  const std::string largest =
+      appData.Write(std::string(64 * 1024 - 8, '\n') + "--pulse\n", "64k.conf");
+  const std::string dir = std::filesystem::path(folder).parent_path().string();
+  const struct {
+    std::string File;
+    std::string Says;
+  } cases[] = {
+      {fifo, fifo + ": not a regular file"},           // would wait for a writer
+      {"/dev/zero", "/dev/zero: not a regular file"},  // would grow without end
+      {"/dev/null", "/dev/null: not a regular file"},
+      {dir, dir + ": not a regular file"},
+      {large, large + ": larger than 64 KiB"},
+      {link, "no error"},  // a link to a regular file is one
+      {largest, "no error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Refused({"--config", c.File}), c.Says);
+  }
+  std::filesystem::remove_all(std::filesystem::path(appData.DefaultFile()).parent_path());
+  std::filesystem::create_directories(std::filesystem::path(appData.DefaultFile()).parent_path());
+  ASSERT_EQ(mkfifo(appData.DefaultFile().c_str(), 0600), 0);
+  EXPECT_EQ(Refused({}), appData.DefaultFile() + ": not a regular file")
+      << "in its default place too";
+}
+
+TEST_F(StartTest, HelpAnswersWhateverTheFileHoldsAndTheOtherActionsStandAlone) {
+  appData.Write("--pulse\n--frobnicate\n");
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"--bogus", "--help"}, {"--pulse", "-h", "--frobnicate"}}) {
+    const Start start = Take(args);
+    EXPECT_EQ(start.Action, "--help") << args[0];
+    EXPECT_EQ(start.SettingsError, appData.DefaultFile() + ":2: unknown option '--frobnicate'");
+    EXPECT_EQ(start.SettingsNote(),
+              "Settings: " + appData.DefaultFile() + " (not used: " + start.SettingsError + ").");
+  }
+  EXPECT_EQ(Take({"--version"}).Action, "--version");
+  EXPECT_EQ(Take({"--level"}).Action, "--level");
+  const struct {
+    std::vector<std::string> Args;
+    const char* Says;
+  } cases[] = {
+      {{"--version", "--bogus"}, "--version takes no other option"},
+      {{"--pulse", "--version"}, "--version takes no other option"},
+      {{"--level", "--pulse"},
+       "--level asks the tiltkeys that runs, which keeps its own options: give it alone"},
+      {{"--list-sensors", "--level"},
+       "--level asks the tiltkeys that runs, which keeps its own options: give it alone"},
+      {{"--level", "--config", "x.conf"},
+       "--level asks the tiltkeys that runs, which keeps its own options: give it alone"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Refused(c.Args), c.Says) << c.Args[0] << " " << c.Args[1];
+  }
 }
 
 TEST_F(StartTest, ActionsAreTakenFromTheCommandLine) {

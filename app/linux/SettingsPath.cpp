@@ -1,5 +1,8 @@
 // The user's configuration folder, as the XDG base directory rules name it: XDG_CONFIG_HOME if
 // it is an absolute path, else ~/.config.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "app/SettingsFile.h"
@@ -17,5 +20,10 @@ std::string settingsfile::DefaultPath() {
 }
 
 std::FILE* settingsfile::Open(const std::string& path) {
-  return std::fopen(path.c_str(), "rb");
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO: no waiting
+  std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && file == nullptr) {
+    close(fd);
+  }
+  return file;
 }

@@ -1,6 +1,8 @@
 // The native Linux program's wiring.
 #include "app/Wiring.h"
 
+#include <string_view>
+
 #include "output/Keys.h"
 #include "output/Stick.h"
 #include "output/linux/Gamepad.h"
@@ -20,12 +22,30 @@ linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEn
   return sensor;
 }
 
-void CheckLinuxOptions(const Options& options, const LinuxEnvironment& env) {
-  const std::string sensor = SensorOptionsOf(options, env).Sensor;
+namespace {
+
+void CheckSensor(const std::string& sensor, const std::string& from) {
   if (!sensor.empty() && sensor != "hdaps" && sensor != "iio" &&
       !linuxsensor::IsIioFolder(sensor)) {
-    throw UsageError("the sensor '" + sensor +
+    throw UsageError(from + ": the sensor '" + sensor +
                      "' is neither hdaps, iio nor the folder of an IIO accelerometer");
+  }
+}
+
+}  // namespace
+
+void CheckLinuxValue(const Option& option, const std::string& value) {
+  if (std::string_view(option.Name) == "--sensor") {
+    CheckSensor(value, "--sensor");
+  }
+}
+
+void CheckLinuxOptions(const Options& options, const LinuxEnvironment& env) {
+  if (!env.Input.empty() && env.Input != "uinput" && env.Input != "xtest") {
+    throw UsageError("TILTKEYS_INPUT is '" + env.Input + "': uinput, xtest, or unset for either");
+  }
+  if (options.Sensor.empty()) {
+    CheckSensor(env.Sensor, "TILTKEYS_SENSOR");
   }
 }
 

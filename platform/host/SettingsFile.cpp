@@ -1,4 +1,7 @@
 // The host stands in for Windows: the settings live under APPDATA, here a folder of the host's.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "app/SettingsFile.h"
@@ -10,5 +13,10 @@ std::string settingsfile::DefaultPath() {
 }
 
 std::FILE* settingsfile::Open(const std::string& path) {
-  return std::fopen(path.c_str(), "rb");
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO: no waiting
+  std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && file == nullptr) {
+    close(fd);
+  }
+  return file;
 }

@@ -33,6 +33,14 @@ export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest
 mkdir -m 700 "$root/run" "$root/config"
 export XDG_RUNTIME_DIR=$root/run XDG_CONFIG_HOME=$root/config
 
+# A usage error as command-line tools give it: "tiltkeys: WHAT", then where to read more.
+usage_error() {
+  local what=$1
+  [ "$status" -eq 2 ] && [ -z "$stdout" ] && [ "$(wc -l <"$out/stderr")" -eq 2 ] &&
+    [ "$(head -n 1 "$out/stderr")" = "tiltkeys: $what" ] &&
+    [ "$(tail -n 1 "$out/stderr")" = "Try 'tiltkeys --help' for more information." ]
+}
+
 # Runs tiltkeys with the arguments given; sets status, stdout and stderr.
 run() {
   status=0
@@ -54,16 +62,14 @@ run "$tiltkeys" --help
 [ "$status" -eq 0 ] && grep -q "^usage: tiltkeys" <<<"$stdout" && grep -q TILTKEYS_INPUT <<<"$stdout" &&
   grep -q TILTKEYS_HDAPS_ROOT <<<"$stdout" || fail "--help: status $status, '$stdout'"
 run "$tiltkeys" --frobnicate
-[ "$status" -eq 2 ] && [ -z "$stdout" ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
-  grep -q "^tiltkeys: unknown option '--frobnicate'; usage: tiltkeys" <<<"$stderr" ||
-  fail "unknown option: status $status, '$stderr'"
-pass "--version, --help exit 0; an unknown option is one line of usage and exit status 2"
+usage_error "unknown option '--frobnicate'" || fail "unknown option: status $status, '$stderr'"
+pass "--version, --help exit 0; an unknown option is its line, the pointer to --help and exit status 2"
 run "$tiltkeys" --pulse --keys a,d,w
-[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 2 ] &&
   grep -q "^tiltkeys: --keys takes arrows, wasd or four key names" <<<"$stderr" ||
   fail "a bad --keys: status $status, '$stderr'"
 run "$tiltkeys" --scan-codes --dead-zone 30 --list-sensors
-[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 2 ] &&
   grep -q "^tiltkeys: --scan-codes is for the Windows program: on Linux, uinput and XTest" \
     <<<"$stderr" || fail "--scan-codes: status $status, '$stderr'"
 run "$tiltkeys" --help
@@ -73,7 +79,7 @@ run "$tiltkeys" --sensor "$root/nothing"
 [ "$status" -eq 2 ] && grep -q "is neither hdaps, iio nor the folder of an IIO accelerometer" <<<"$stderr" ||
   fail "--sensor with a folder that is not a sensor: status $status, '$stderr'"
 run "$tiltkeys" --mount-matrix "1, 0, 0; 0, 1, 0"
-[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
+[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 2 ] &&
   grep -q "^tiltkeys: --mount-matrix '1, 0, 0; 0, 1, 0' is not a 3 × 3 matrix" <<<"$stderr" ||
   fail "a malformed --mount-matrix: status $status, '$stderr'"
 pass "a wrong --sensor and a malformed --mount-matrix are usage errors, exit status 2"
@@ -117,12 +123,22 @@ pass "no GL library loaded"
 geometry=$(xwininfo -id "$window")
 grep -q "Absolute upper-left X:  930" <<<"$geometry" || fail "not at x 930: $geometry"
 grep -q "Absolute upper-left Y:  144" <<<"$geometry" || fail "not at y 144: $geometry"
-grep -q "Width: 208" <<<"$geometry" || fail "not 208 wide: $geometry"
+width=$(awk '/Width:/ { print $2 }' <<<"$geometry")
+((width >= 208)) || fail "not at least 208 wide: $geometry"
 grep -q "Height: 109" <<<"$geometry" || fail "not 109 high: $geometry"
-pass "window at 930,144, 208x109"
+pass "window at 930,144, ${width}x109 (208 wide, or wider for its label's text)"
 sleep 0.5
-import -window root -crop 208x109+930+144 "$out/tiltkeys-linux.png"
+import -window root -crop "${width}x109+930+144" "$out/tiltkeys-linux.png"
 pass "screenshot in $out/tiltkeys-linux.png"
+# The label's text, in the band above the button, ends clear of the window's right edge.
+label_clear() {
+  local shot=$1 width=$2 what=$3 right
+  right=$(convert "$shot" +repage -crop "${width}x30+0+0" +repage -fuzz 10% -trim -format '%[fx:page.x+w]' info:)
+  ((right > 100 && right <= width - 8)) ||
+    fail "$what: the label's text reaches column $right of $width: clipped"
+  pass "$what: the label's text ends at column $right of $width, unclipped"
+}
+label_clear "$out/tiltkeys-linux.png" "$width" "the label at GTK's font"
 
 # A key held is one press, then nothing but the X server's own repeats until its release, as
 # the server's XInput 2 device events show (a repeat is flagged there).
@@ -145,6 +161,14 @@ events=$(tr '\n' ' ' <"$keys")
 pass "level releases both, and then nothing more"
 kill -TERM "$pid"
 expect_exit_0 "SIGTERM at rest"
+GDK_DPI_SCALE=1.5 start
+geometry=$(xwininfo -id "$window")
+scaled=$(awk '/Width:/ { print $2 }' <<<"$geometry")
+sleep 0.5
+import -window root -crop "${scaled}x109+930+144" "$out/tiltkeys-linux-dpi-1.5.png"
+label_clear "$out/tiltkeys-linux-dpi-1.5.png" "$scaled" "GDK_DPI_SCALE=1.5"
+kill -TERM "$pid"
+expect_exit_0 "SIGTERM, GDK_DPI_SCALE=1.5"
 
 # Tuned for a game: W A S D instead of the arrows.
 start --keys wasd
@@ -278,11 +302,46 @@ kill -TERM "$pid"
 expect_exit_0 "the command line over the settings file"
 printf -- '--keys wasd\n--frobnicate\n' >"$settings"
 run "$tiltkeys"
-[ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&
-  grep -qF "tiltkeys: $settings:2: unknown option '--frobnicate'; usage: tiltkeys" <<<"$stderr" ||
+usage_error "$settings:2: unknown option '--frobnicate'" ||
   fail "a bad settings line: status $status, '$stderr'"
+run "$tiltkeys" --help
+[ "$status" -eq 0 ] && grep -q "^usage: tiltkeys" <<<"$stdout" &&
+  grep -qxF "Settings: $settings (not used: $settings:2: unknown option '--frobnicate')." <<<"$stdout" &&
+  [ "$stderr" = "tiltkeys: warning: the settings are not used: $settings:2: unknown option '--frobnicate'" ] ||
+  fail "--help with a bad settings file: status $status, '$stderr'"
+printf -- '--sensor %s\n' "$root/nothing" >"$settings"
+run "$tiltkeys"
+usage_error "$settings:1: --sensor: the sensor '$root/nothing' is neither hdaps, iio nor the folder of an IIO accelerometer" ||
+  fail "a bad --sensor line: status $status, '$stderr'"
+printf -- '--keys wasd\n--pulse\n--hysteresis 2\n' >"$settings"
+run "$tiltkeys" --mouse --list-sensors
+[ "$status" -eq 0 ] && [ "$(tail -n 1 "$out/stdout")" = "pointer: XTest (uinput: not tried)" ] ||
+  fail "--mouse over the settings file's keys: status $status, '$stderr'"
 rm "$settings"
-pass "the settings file: its keys steer, the command line wins, a bad line is named, exit status 2"
+pass "the settings file: its keys steer, the command line wins, --mouse replaces its keys, a bad line is named, exit status 2; --help answers all the same"
+
+# What --config reads: a regular file of at most 64 KiB, nothing that could hang or grow.
+mkfifo "$root/fifo"
+for file in /dev/zero "$root/fifo" "$root"; do
+  status=0
+  timeout 10 "$tiltkeys" --config "$file" >"$out/stdout" 2>"$out/stderr" || status=$?
+  stdout=$(cat "$out/stdout")
+  stderr=$(cat "$out/stderr")
+  usage_error "$file: not a regular file" || fail "--config $file: status $status, '$stderr'"
+done
+head -c 70000 /dev/zero | tr '\0' '\n' >"$root/large.conf"
+run "$tiltkeys" --config "$root/large.conf"
+usage_error "$root/large.conf: larger than 64 KiB" || fail "a large --config: status $status, '$stderr'"
+pass "--config of /dev/zero, a FIFO, a folder or a file over 64 KiB: a usage error at once"
+
+# TILTKEYS_INPUT: in any case; anything else is a usage error.
+run env TILTKEYS_INPUT=XTest "$tiltkeys" --list-sensors
+[ "$status" -eq 0 ] && [ "$(tail -n 1 "$out/stdout")" = "keys: XTest (uinput: not tried)" ] ||
+  fail "TILTKEYS_INPUT=XTest: status $status, '$(tail -n 1 "$out/stdout")' '$stderr'"
+run env TILTKEYS_INPUT=usb "$tiltkeys"
+usage_error "TILTKEYS_INPUT is 'usb': uinput, xtest, or unset for either" ||
+  fail "TILTKEYS_INPUT=usb: status $status, '$stderr'"
+pass "TILTKEYS_INPUT=XTest is xtest; TILTKEYS_INPUT=usb is a usage error"
 
 # --mouse: the pointer moves the way of the tilt, 48 × 30 / 60 = 24 pixels a tick at 50 counts,
 # and stays still when level; here through XTest, as uinput cannot be opened.
@@ -291,7 +350,7 @@ run "$tiltkeys" --mouse --list-sensors
 [ "$(tail -n 1 "$out/stdout")" = "pointer: XTest (uinput: not tried)" ] ||
   fail "--mouse --list-sensors: $(tail -n 1 "$out/stdout")"
 run "$tiltkeys" --mouse --keys wasd
-[ "$status" -eq 2 ] && grep -q "^tiltkeys: --mouse replaces the keys: it does not go with --keys; usage" <<<"$stderr" ||
+usage_error "--mouse replaces the keys: it does not go with --keys" ||
   fail "--mouse with --keys: status $status, '$stderr'"
 run env TILTKEYS_INPUT=uinput "$tiltkeys" --gamepad
 [ "$status" -eq 1 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] &&

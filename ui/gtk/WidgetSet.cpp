@@ -1,12 +1,14 @@
 // The class library over GTK 3, for the native Linux program: a top-level window whose
 // controls sit at fixed places (a GtkLayout: unlike GtkFixed, it does not grow the window to
-// its children, who are clipped as on Windows), a label and a button, GLib timeouts for timers,
-// GTK's main loop and a modal message dialog. The window manager's close, Alt+F4 and window menu
-// all arrive as a delete request, and so do SIGINT, SIGTERM and SIGHUP. A start-up failure,
-// with no loop to show a dialog in, is one line on standard error.
+// its children, who are clipped as on Windows; only a label that sizes itself to its text
+// widens the window to hold it, as this system's fonts are not Windows'), a label and a
+// button, GLib timeouts for timers, GTK's main loop and a modal message dialog. The window
+// manager's close, Alt+F4 and window menu all arrive as a delete request, and so do SIGINT, SIGTERM
+// and SIGHUP. A start-up failure, with no loop to show a dialog in, is one line on standard error.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -21,7 +23,8 @@ struct Window {
   GtkWidget* Widget = nullptr;
   GtkWidget* Layout = nullptr;  // forms: where the controls sit
   TComponent* Component = nullptr;
-  bool Sized = false;  // forms: outer size fitted to the frame
+  bool Sized = false;    // forms: outer size fitted to the frame
+  int ContentWidth = 0;  // forms: the width that their auto-sized labels need, margins kept
 };
 
 }  // namespace widgetset
@@ -112,7 +115,9 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
   gdk_window_get_frame_extents(gtk_widget_get_window(widget), &frame);
   if (!window->Sized) {
     window->Sized = true;
-    const int width = form->Width - (frame.width - event->width);
+    // As wide as the description says, or wider where a label that sizes itself to its text
+    // needs more with this system's fonts: its text is never clipped.
+    const int width = std::max(form->Width - (frame.width - event->width), window->ContentWidth);
     const int height = form->Height - (frame.height - event->height);
     if (width > 0 && height > 0 && (width != event->width || height != event->height)) {
       gtk_window_resize(GTK_WINDOW(widget), width, height);
@@ -187,6 +192,14 @@ Window* CreateLabelWindow(TLabel& label, Window* parent) {
   SetFont(widget, label.ShownFont());
   if (!label.AutoSize) {
     gtk_widget_set_size_request(widget, label.Width, label.Height);
+  } else {
+    // The text's own width in its font (a widget not yet shown asks for none).
+    PangoLayout* layout = gtk_widget_create_pango_layout(widget, label.Caption.c_str());
+    pango_layout_set_attributes(layout, gtk_label_get_attributes(GTK_LABEL(widget)));
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    parent->ContentWidth = std::max(parent->ContentWidth, label.Left + width + label.Left);
   }
   return Child(widget, label, parent);
 }
