@@ -153,7 +153,7 @@ constexpr Option kOptions[] = {
      Option::kMouse},
     {"--mouse-speed", "P", Kind::Setting, kBoth, "",
      "with --mouse, the pixels a tick at the full tilt (1 to 1000; default 48, which crosses a "
-     "1920-pixel screen in 2 s)", nullptr, nullptr,
+     "1920-pixel screen in 2 s before the system's pointer acceleration)", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.MouseSpeed = Pixels("--mouse-speed", v); },
      Option::kMouse},
     {"--scan-codes", nullptr, Kind::Setting, kWindows, "[--scan-codes]",
@@ -439,11 +439,40 @@ std::string OptionHelp(ProgramKind program) {
   if (program == ProgramKind::Linux) {
     return HelpColumns(rows, 29, 79);
   }
+  // A message box on a screen: each option with the first part of its text, up to the first
+  // "; ", " (" or ": "; README.txt has the rest.
   std::string help;
   for (const HelpRow& row : rows) {
-    help += row.Option + ": " + row.Text + "\n";
+    std::size_t brief = row.Text.size();
+    for (const char* end : {"; ", " (", ": "}) {
+      brief = std::min(brief, row.Text.find(end));
+    }
+    help += row.Option + ": " + row.Text.substr(0, brief) + "\n";
   }
   return help;
+}
+
+std::string BoxText(const std::string& text, std::size_t width) {
+  std::string wrapped;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    while (line.size() > width) {
+      std::size_t space = line.rfind(' ', width);
+      if (space == std::string_view::npos || space == 0) {
+        space = line.find(' ');  // a word wider than the line stays whole
+        if (space == std::string_view::npos) {
+          break;
+        }
+      }
+      wrapped += std::string(line.substr(0, space)) + "\n";
+      line.remove_prefix(space + 1);
+    }
+    wrapped += std::string(line) + (end < text.size() || !rest.empty() ? "\n" : "");
+  }
+  return wrapped;
 }
 
 std::string HelpText(ProgramKind program, const std::string& settingsNote) {
@@ -451,7 +480,8 @@ std::string HelpText(ProgramKind program, const std::string& settingsNote) {
     return UsageLine(program) +
            "\n\nTilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds "
            "the arrow keys down while the machine is tilted, in whichever window has the "
-           "focus.\n\n" +
+           "focus. README.txt, beside tiltkeys.exe, tells each option in full; every flag has a "
+           "--no- form that undoes the settings file's.\n\n" +
            OptionHelp(program) + "\n" + settingsNote;
   }
   return UsageLine(program, 80) +

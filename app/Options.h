@@ -17,6 +17,9 @@
 
 enum class ProgramKind { Windows, Linux };
 
+// The characters a line of a message box holds at most, as Wine draws it, the narrowest seen.
+inline constexpr std::size_t kBoxWidth = 40;
+
 // What the options ask for, once parsed.
 struct Options {
   Tuning Tuned;
@@ -97,8 +100,8 @@ void CheckOptions(const Options& options);
 std::string UsageLine(ProgramKind program, std::size_t width = 0);
 
 // The program's options and their help: for a terminal, each option indented by two and its
-// text from a column on, wrapped (Linux); for a message box, which wraps lines itself, a line
-// each, "option: text" (Windows).
+// text from a column on, wrapped (Linux); for a message box on a screen, a line each, "option:
+// text", with the text's first part alone (Windows).
 std::string OptionHelp(ProgramKind program);
 
 // For a terminal: each option indented by two, its text from `column` on, wrapped at `width`;
@@ -108,6 +111,11 @@ struct HelpRow {
   std::string Text;
 };
 std::string HelpColumns(std::span<const HelpRow> rows, std::size_t column, std::size_t width);
+
+// For a message box, which breaks a line that is too wide at its spaces and also after any
+// hyphen, even within an option's name: each line of `text` wider than `width` characters
+// broken at its spaces, so that the box never has to.
+std::string BoxText(const std::string& text, std::size_t width = kBoxWidth);
 
 // The whole help: the usage line, what the program does, its options, (Linux) the environment
 // it reads, and `settingsNote`, which settings file was read.

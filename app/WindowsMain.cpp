@@ -16,12 +16,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
   try {
     start = TakeStart(SplitCommandLine(lpCmdLine), kWindows, settingsfile::DefaultPath());
   } catch (const UsageError& error) {
-    widgetset::ShowErrorBox(std::string(error.what()) + "\n\n" + UsageLine(kWindows),
+    widgetset::ShowErrorBox(BoxText(std::string(error.what()) + "\n\n" + UsageLine(kWindows)),
                             Application->Title);
     return 2;
   }
   if (start.Action == "--help") {
-    widgetset::ShowInfoBox(HelpText(kWindows, start.SettingsNote()), Application->Title);
+    widgetset::ShowInfoBox(BoxText(HelpText(kWindows, start.SettingsNote())), Application->Title);
     return 0;
   }
   if (start.Action == "--level") {

@@ -15,6 +15,13 @@ listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$listed" = "README.txt tiltkeys.exe " ] || fail "contents: $listed"
 unzip -q "$zip" -d "$out/unpacked"
 cmp -s "$out/unpacked/tiltkeys.exe" "$EXE" || fail "the exe in the zip is not the tested one"
-grep -q "tiltkeys $E2E_VERSION" "$out/unpacked/README.txt" && grep -q "Quit" "$out/unpacked/README.txt" &&
-  grep -q "accelerometer driver" "$out/unpacked/README.txt" || fail "README.txt: $(cat "$out/unpacked/README.txt")"
+# README.txt is README.md's Windows parts: the Sensor API where there is no driver, and every
+# option that the exe takes.
+readme=$out/unpacked/README.txt
+grep -q "tiltkeys $E2E_VERSION" "$readme" && grep -q "Quit" "$readme" &&
+  grep -q "asks the Sensor" "$readme" || fail "README.txt: $(cat "$readme")"
+for option in --keys --dead-zone --hysteresis --pulse --full-tilt --mouse --mouse-speed --scan-codes \
+  --stick-floor --curve --horizontal-speed --vertical-speed --axes --config --level --no-; do
+  grep -q -- "$option" "$readme" || fail "README.txt does not tell of $option"
+done
 pass "$(basename "$zip"): the tested tiltkeys.exe and README.txt"

@@ -23,10 +23,13 @@
 
 static BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
   char className[64];
-  char text[256];
+  char text[8192];
   RECT rect;
   GetClassNameA(child, className, sizeof className);
   GetWindowTextA(child, text, sizeof text);
+  for (char* c = text; *c != '\0'; ++c) {
+    *c = *c == '\n' || *c == '\r' ? ' ' : *c;  /* a box's lines as one */
+  }
   GetWindowRect(child, &rect);
   MapWindowPoints(HWND_DESKTOP, (HWND)parent, (POINT*)&rect, 2);
   printf("child %s %ld %ld %ld %ld %s\n", className, rect.left, rect.top, rect.right - rect.left,
