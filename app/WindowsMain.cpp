@@ -25,12 +25,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     return 0;
   }
   if (start.Action == "--level") {
-    if (!widgetset::PostRequest(kMainFormClass, kMainFormCaption, kLevelRequest)) {
-      widgetset::ShowErrorBox("tiltkeys is not running, so there is nothing to level.",
-                              Application->Title);
-      return 1;
+    switch (widgetset::SendRequest(kMainFormClass, kMainFormCaption, kLevelRequest)) {
+      case widgetset::RequestOutcome::Taken:
+        return 0;
+      case widgetset::RequestOutcome::NoneRunning:
+        widgetset::ShowErrorBox(BoxText("tiltkeys is not running, so there is nothing to level."),
+                                Application->Title);
+        return 1;
+      case widgetset::RequestOutcome::NoAnswer:
+        widgetset::ShowErrorBox(
+            BoxText("The running tiltkeys does not answer, so nothing was levelled."),
+            Application->Title);
+        return 1;
     }
-    return 0;
   }
   const std::unique_ptr<Program> program = WireWindowsProgram(start.Chosen);
   return RunProgram(*program);

@@ -9,6 +9,24 @@
 
 namespace {
 
+// A box's text as it reads, its lines joined: the program breaks a box's long lines at their
+// spaces (never within an option's name), each line at most kBoxWidth characters but for a
+// word that is longer on its own.
+std::string Shown(const headless::ErrorBox& box) {
+  std::string text;
+  std::size_t from = 0;
+  while (from <= box.Text.size()) {
+    const std::size_t end = std::min(box.Text.find('\n', from), box.Text.size());
+    const std::string line = box.Text.substr(from, end - from);
+    EXPECT_TRUE(line.size() <= kBoxWidth || line.find(' ') == std::string::npos)
+        << "a line the box would break itself: '" << line << "'";
+    const bool paragraph = end + 1 < box.Text.size() && box.Text[end + 1] == '\n';
+    text += line + (end == box.Text.size() ? "" : paragraph || line.empty() ? "\n" : " ");
+    from = end + 1;
+  }
+  return text;
+}
+
 using headless::Input;
 
 TEST(CommandLine, SplitsAsTheCRuntimeDoes) {
@@ -55,9 +73,9 @@ TEST_F(CommandLineProgramTest, ABadOptionIsABoxThatNamesItThenExitTwoWithNothing
     EXPECT_EQ(RunProgram(c.Line), 2);
     ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
     const headless::ErrorBox& box = headless::ErrorBoxes()[0];
-    EXPECT_NE(box.Text.find(c.Says), std::string::npos) << box.Text;
-    EXPECT_NE(box.Text.find("usage: tiltkeys [--keys arrows|wasd|L,R,U,D]"), std::string::npos)
-        << box.Text;
+    EXPECT_NE(Shown(box).find(c.Says), std::string::npos) << Shown(box);
+    EXPECT_NE(Shown(box).find("usage: tiltkeys [--keys arrows|wasd|L,R,U,D]"), std::string::npos)
+        << Shown(box);
     EXPECT_EQ(box.Caption, Application->Title);
     EXPECT_FALSE(box.Information);
     EXPECT_TRUE(host::DeviceCalls().empty()) << "no device opened";
@@ -75,11 +93,11 @@ TEST_F(CommandLineProgramTest, HelpIsTheUsageInAnInformationBoxThenExitZero) {
   for (const char* option :
        {"usage: tiltkeys", "--keys SET", "--dead-zone N", "--pulse", "--full-tilt M",
         "--scan-codes", "--config FILE", "--level", "--help"}) {
-    EXPECT_NE(box.Text.find(option), std::string::npos) << option;
+    EXPECT_NE(Shown(box).find(option), std::string::npos) << option;
   }
-  EXPECT_NE(box.Text.find("Settings: " + appData.DefaultFile() + " (not there; none is needed)."),
+  EXPECT_NE(Shown(box).find("Settings: " + appData.DefaultFile() + " (not there; none is needed)."),
             std::string::npos)
-      << box.Text;
+      << Shown(box);
   EXPECT_TRUE(host::DeviceCalls().empty());
   EXPECT_TRUE(headless::Windows().empty());
 }
@@ -129,12 +147,26 @@ TEST_F(CommandLineProgramTest, LevelAsksTheRunningProgramAndEndsAtOnce) {
   headless::Reset();
   EXPECT_EQ(RunProgram("--level"), 1) << "none runs";
   ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
-  EXPECT_EQ(headless::ErrorBoxes()[0].Text,
+  EXPECT_EQ(Shown(headless::ErrorBoxes()[0]),
             "tiltkeys is not running, so there is nothing to level.");
   EXPECT_FALSE(headless::ErrorBoxes()[0].Information);
   EXPECT_EQ(headless::RequestsSent(), 0);
   EXPECT_TRUE(headless::Windows().empty());
   EXPECT_TRUE(host::DeviceCalls().empty());
+
+  headless::Reset();
+  headless::SetAnotherProgramRunning(true, false);  // hung, stopped, or closing
+  EXPECT_EQ(RunProgram("--level"), 1);
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  EXPECT_EQ(Shown(headless::ErrorBoxes()[0]),
+            "The running tiltkeys does not answer, so nothing was levelled.");
+  EXPECT_EQ(headless::RequestsSent(), 1);
+
+  headless::Reset();
+  EXPECT_EQ(RunProgram("--level --pulse"), 2) << "--level stands alone";
+  ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+  EXPECT_EQ(Shown(headless::ErrorBoxes()[0]).rfind("--level asks the tiltkeys that runs", 0), 0u)
+      << Shown(headless::ErrorBoxes()[0]);
 }
 
 TEST_F(CommandLineProgramTest, TheSettingsFileTunesTheTicksAndTheCommandLineWins) {
@@ -162,7 +194,7 @@ TEST_F(CommandLineProgramTest, ABadSettingsLineIsABoxNamingFileAndLineThenExitTw
   const std::string file = appData.Write("--keys wasd\n\n--dead-zone lots\n");
   EXPECT_EQ(RunProgram(), 2);
   ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
-  const std::string& text = headless::ErrorBoxes()[0].Text;
+  const std::string text = Shown(headless::ErrorBoxes()[0]);
   EXPECT_EQ(text.rfind(file + ":3: --dead-zone takes a whole number of counts", 0), 0u) << text;
   EXPECT_NE(text.find("usage: tiltkeys"), std::string::npos) << text;
   EXPECT_TRUE(host::DeviceCalls().empty());
@@ -172,7 +204,7 @@ TEST_F(CommandLineProgramTest, ABadSettingsLineIsABoxNamingFileAndLineThenExitTw
   EXPECT_EQ(RunProgram("--config \"" + file + ".missing\""), 2);
   ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
   EXPECT_EQ(
-      headless::ErrorBoxes()[0].Text.rfind("--config: there is no file " + file + ".missing", 0),
+      Shown(headless::ErrorBoxes()[0]).rfind("--config: there is no file " + file + ".missing", 0),
       0u);
 }
 
@@ -193,7 +225,7 @@ TEST_F(CommandLineProgramTest, GamepadIsABoxThatSaysItNeedsTheNativeLinuxProgram
   InstallShockMgr();
   EXPECT_EQ(RunProgram("--gamepad"), 2);
   ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
-  const std::string& text = headless::ErrorBoxes()[0].Text;
+  const std::string text = Shown(headless::ErrorBoxes()[0]);
   EXPECT_EQ(text.rfind("--gamepad: a virtual gamepad needs the native Linux program", 0), 0u)
       << text;
   EXPECT_NE(text.find("usage: tiltkeys"), std::string::npos) << text;
@@ -218,16 +250,16 @@ TEST_F(CommandLineProgramTest, TheNativeProgramsOwnOptionsAreABoxThatSaysWhose) 
     InstallShockMgr();
     EXPECT_EQ(RunProgram(c.Line), 2);
     ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
-    EXPECT_EQ(headless::ErrorBoxes()[0].Text.rfind(c.Says, 0), 0u)
-        << headless::ErrorBoxes()[0].Text;
+    EXPECT_EQ(Shown(headless::ErrorBoxes()[0]).rfind(c.Says, 0), 0u)
+        << Shown(headless::ErrorBoxes()[0]);
     EXPECT_TRUE(headless::Windows().empty());
   }
   const std::string file = appData.Write("--invert-y\n");
   headless::Reset();
   EXPECT_EQ(RunProgram(), 2);
   ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
-  EXPECT_EQ(headless::ErrorBoxes()[0].Text.rfind(
-                file + ":1: --invert-y is for the native Linux program", 0),
+  EXPECT_EQ(Shown(headless::ErrorBoxes()[0])
+                .rfind(file + ":1: --invert-y is for the native Linux program", 0),
             0u)
       << "in the settings file too";
 }

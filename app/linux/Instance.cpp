@@ -8,7 +8,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -19,6 +24,10 @@ namespace {
 
 constexpr std::string_view kLevel = "level\n";
 constexpr std::string_view kShow = "show\n";
+constexpr std::string_view kTaken = "taken\n";  // the answer, once the request is taken
+
+// How long a request waits for the one that runs: to connect, to send and to hear its answer.
+constexpr auto kAnswerWait = std::chrono::seconds(1);
 
 sockaddr_un Address(const std::string& path) {
   sockaddr_un address{};
@@ -39,7 +48,7 @@ bool LockHeld(const std::string& lock) {
 }
 
 struct Connection {
-  const std::function<void(Request)>* Take;
+  const std::function<bool(Request)>* Take;
   int Fd;
   char Line[8];
   std::size_t Length = 0;
@@ -58,9 +67,12 @@ gboolean OnRequestData(int fd, GIOCondition, gpointer data) {
     if (line.find('\n') == std::string_view::npos && connection->Length < sizeof connection->Line) {
       return G_SOURCE_CONTINUE;
     }
-    // Only these two lines mean anything; nothing else in them is read.
-    if (line == kLevel || line == kShow) {
-      (*connection->Take)(line == kLevel ? Request::Level : Request::Show);
+    // Only these two lines mean anything; nothing else in them is read. A request that is
+    // taken is answered; one that is not (the program is closing) is closed unanswered.
+    if ((line == kLevel || line == kShow) &&
+        (*connection->Take)(line == kLevel ? Request::Level : Request::Show)) {
+      [[maybe_unused]] const ssize_t sent =
+          send(fd, kTaken.data(), kTaken.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
   }
   ::close(fd);
@@ -81,7 +93,7 @@ gboolean OnConnection(int fd, GIOCondition, gpointer take) {
   }
   g_unix_fd_add(
       accepted, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnRequestData,
-      new Connection{static_cast<const std::function<void(Request)>*>(take), accepted, {}});
+      new Connection{static_cast<const std::function<bool(Request)>*>(take), accepted, {}});
   return G_SOURCE_CONTINUE;
 }
 
@@ -90,6 +102,10 @@ gboolean OnConnection(int fd, GIOCondition, gpointer take) {
 Instance::~Instance() {
   if (watch_ != 0) {
     g_source_remove(watch_);
+  }
+  if (listening_ >= 0) {
+    ::close(listening_);
+    ::unlink(RuntimePath("socket").c_str());  // still the lock's holder: the socket is ours
   }
 }
 
@@ -105,46 +121,85 @@ bool Instance::Ask(Request request, std::string& why) const {
   const std::string socketPath = RuntimePath("socket");
   const std::string lock = RuntimePath("lock");
   if (socketPath.empty()) {
-    why = "XDG_RUNTIME_DIR is not set, so no tiltkeys that runs can be reached";
+    why = folder_.empty() || folder_[0] != '/'
+              ? "XDG_RUNTIME_DIR is not set, so no tiltkeys that runs can be reached"
+              : "XDG_RUNTIME_DIR is too long for a socket's path, so no tiltkeys that runs can "
+                "be reached";
     return false;
   }
   const sockaddr_un address = Address(socketPath);
-  // A program that is starting holds the lock a moment before it listens.
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+  const auto left = [deadline] {
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+  };
+  // Connected, sent, answered: nothing here waits past the deadline. A program that is
+  // starting holds the lock a moment before it listens; one that is stopped or hangs lets its
+  // queue of connections fill.
+  for (;;) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
       why = std::string("cannot make a socket: ") + std::strerror(errno);
       return false;
     }
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
       const std::string_view line = request == Request::Level ? kLevel : kShow;
-      const bool sent =
-          send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
-      ::close(fd);
-      if (!sent) {
-        why = "the tiltkeys that runs did not take the request";
+      const bool sent = send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+                        static_cast<ssize_t>(line.size());
+      char answer[sizeof kTaken] = {};
+      std::size_t got = 0;
+      pollfd wait{fd, POLLIN, 0};
+      while (sent && got < kTaken.size() && poll(&wait, 1, left()) == 1) {
+        const ssize_t read = ::read(fd, answer + got, kTaken.size() - got);
+        if (read <= 0) {
+          break;
+        }
+        got += static_cast<std::size_t>(read);
       }
-      return sent;
+      ::close(fd);
+      if (std::string_view(answer, got) == kTaken) {
+        return true;
+      }
+      why = left() == 0 ? "the running tiltkeys does not answer"
+                        : "the tiltkeys that runs is closing and did not take the request";
+      return false;
     }
+    const int error = errno;
     ::close(fd);
-    if (!LockHeld(lock)) {
-      break;
+    if (error != EAGAIN && !LockHeld(lock)) {
+      why = "no tiltkeys is running for this user";
+      return false;
+    }
+    if (left() == 0) {
+      why = error == EAGAIN ? "the running tiltkeys does not answer"
+                            : "the tiltkeys that runs cannot be reached: it has no socket in "
+                              "XDG_RUNTIME_DIR";
+      return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  why = "no tiltkeys is running for this user";
-  return false;
 }
 
 bool Instance::Claim() {
+  if (folder_.empty() || folder_[0] != '/') {
+    return true;  // no session's folder: every start runs
+  }
   const std::string lock = RuntimePath("lock");
   const std::string socketPath = RuntimePath("socket");
-  if (lock.empty()) {
+  const auto unfound = [this](const std::string& cause) {
+    std::fprintf(stderr,
+                 "tiltkeys: %s: this tiltkeys runs, but --level and another start cannot find "
+                 "it\n",
+                 cause.c_str());
     return true;
+  };
+  if (lock.empty()) {
+    return unfound("XDG_RUNTIME_DIR is too long for a socket's path (" + folder_ + ")");
   }
   const int lockFd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lockFd < 0) {
-    return true;
+    return unfound("cannot use XDG_RUNTIME_DIR, " + folder_ + ": " + std::strerror(errno));
   }
   if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
     const bool another = errno == EWOULDBLOCK;
@@ -162,13 +217,16 @@ bool Instance::Claim() {
   umask(before);
   if (bound && listen(fd, 4) == 0) {
     listening_ = fd;
-  } else if (fd >= 0) {
+    return true;
+  }
+  const std::string cause = std::strerror(errno);
+  if (fd >= 0) {
     ::close(fd);
   }
-  return true;
+  return unfound("cannot listen in XDG_RUNTIME_DIR, " + folder_ + ": " + cause);
 }
 
-void Instance::TakeRequests(std::function<void(Request)> take) {
+void Instance::TakeRequests(std::function<bool(Request)> take) {
   take_ = std::move(take);
   if (listening_ >= 0 && watch_ == 0) {
     watch_ = g_unix_fd_add(listening_, G_IO_IN, OnConnection, &take_);

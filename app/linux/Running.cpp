@@ -35,13 +35,14 @@ void TakeRequests(Instance& instance, Program& program) {
   instance.TakeRequests([&program](Request request) {
     TForm* form = Application->MainForm();
     if (form == nullptr || Application->Terminated()) {
-      return;
+      return false;
     }
     if (request == Request::Level) {
       Guarded(form, [&program] { program.Level(); });
     } else {
       Guarded(form, [form] { form->BringToFront(); });
     }
+    return true;
   });
 }
 

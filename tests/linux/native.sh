@@ -273,8 +273,44 @@ position 500,500
 expect_held "Down " "the first still steers with the arrows"
 position 530,500
 pass "a second start: its window shown again, exit status 0, the first steers on alone"
+# A tiltkeys that is stopped (SIGSTOP) does not answer: each request gives up within its second,
+# however many come, and the one that runs takes them again once it goes on.
+kill -STOP "$pid"
+for attempt in 1 2 3 4 5 6 7 8; do
+  status=0
+  timeout 5 "$tiltkeys" --level >"$out/stdout" 2>"$out/stderr" || status=$?
+  [ "$status" -eq 1 ] &&
+    [ "$(cat "$out/stderr")" = "tiltkeys: nothing to level: the running tiltkeys does not answer" ] ||
+    fail "--level $attempt to a stopped tiltkeys: status $status, '$(cat "$out/stderr")'"
+done
+kill -CONT "$pid"
+run "$tiltkeys" --level
+[ "$status" -eq 0 ] && [ -z "$stderr" ] || fail "--level once it goes on: status $status, '$stderr'"
+pass "--level to a stopped tiltkeys: 8 times 'does not answer' and exit status 1, each within its bound; taken once it goes on"
 kill -TERM "$pid"
 expect_exit_0 "SIGTERM after --level"
+[ ! -e "$XDG_RUNTIME_DIR/tiltkeys.socket" ] || fail "the socket is left after the exit"
+pass "the socket is removed at the exit"
+
+# A runtime folder that cannot hold the socket: said once; the program runs, unreachable.
+long=$root/$(printf 'x%.0s' $(seq 120))
+mkdir -p "$long"
+XDG_RUNTIME_DIR=$long start 2>"$out/run-stderr"
+sleep 0.5
+[ "$(cat "$out/run-stderr")" = "tiltkeys: XDG_RUNTIME_DIR is too long for a socket's path ($long): this tiltkeys runs, but --level and another start cannot find it" ] ||
+  fail "a long XDG_RUNTIME_DIR: '$(cat "$out/run-stderr")'"
+run env XDG_RUNTIME_DIR="$long" "$tiltkeys" --level
+[ "$status" -eq 1 ] && [ "$stderr" = "tiltkeys: nothing to level: XDG_RUNTIME_DIR is too long for a socket's path, so no tiltkeys that runs can be reached" ] ||
+  fail "--level with a long XDG_RUNTIME_DIR: status $status, '$stderr'"
+kill -TERM "$pid"
+expect_exit_0 "a long XDG_RUNTIME_DIR"
+XDG_RUNTIME_DIR=/proc start 2>"$out/run-stderr"
+sleep 0.5
+grep -qx "tiltkeys: cannot use XDG_RUNTIME_DIR, /proc: .*: this tiltkeys runs, but --level and another start cannot find it" "$out/run-stderr" ||
+  fail "an XDG_RUNTIME_DIR that cannot be written: '$(cat "$out/run-stderr")'"
+kill -TERM "$pid"
+expect_exit_0 "an XDG_RUNTIME_DIR that cannot be written"
+pass "an XDG_RUNTIME_DIR too long or not writable: one line, and the program runs"
 
 # The settings file, read at start; the command line wins.
 mkdir -p "$root/config/tiltkeys"

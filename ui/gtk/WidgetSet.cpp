@@ -296,8 +296,8 @@ void BringToFront(Window* window) {
 
 // X11 and Wayland find no windows by class and caption: the native program reaches the one
 // that runs through a socket of its own instead.
-bool PostRequest(const std::string&, const std::string&, const std::string&) {
-  return false;
+RequestOutcome SendRequest(const std::string&, const std::string&, const std::string&) {
+  return RequestOutcome::NoneRunning;
 }
 
 void ListenForRequest(const std::string&, std::function<void()>) {}

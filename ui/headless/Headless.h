@@ -70,9 +70,9 @@ void ScheduleProbe(Millis at, std::function<void()> probe);
 // Called from inside a handler: the handler takes this long.
 void Busy(Millis duration);
 
-// Whether PostRequest finds another program running (default: none), and the requests it has
-// sent since Reset.
-void SetAnotherProgramRunning(bool running);
+// Whether SendRequest finds another program running (default: none) and whether that one
+// answers (default: it does), and the requests it has sent since Reset.
+void SetAnotherProgramRunning(bool running, bool answers = true);
 int RequestsSent();
 const std::string& RequestFormClass();  // the class that the last request looked for
 const std::string& RequestName();       // the last request's name, sent or listened for

@@ -38,6 +38,7 @@ struct World {
   std::vector<headless::ErrorBox> ErrorBoxes;
   Millis ErrorBoxShownFor = 0;
   bool AnotherProgramRunning = false;
+  bool AnotherProgramAnswers = true;
   int RequestsSent = 0;
   std::string RequestFormClass;
   std::string RequestName;
@@ -278,12 +279,16 @@ void ShowInfoBox(const std::string& text, const std::string& caption) {
   world.ErrorBoxes.push_back({text, caption, world.Now, true});
 }
 
-bool PostRequest(const std::string& formClass, const std::string&, const std::string& name) {
+RequestOutcome SendRequest(const std::string& formClass, const std::string&,
+                           const std::string& name) {
   World& world = TheWorld();
   world.RequestFormClass = formClass;
   world.RequestName = name;
   world.RequestsSent += world.AnotherProgramRunning ? 1 : 0;
-  return world.AnotherProgramRunning;
+  if (!world.AnotherProgramRunning) {
+    return RequestOutcome::NoneRunning;
+  }
+  return world.AnotherProgramAnswers ? RequestOutcome::Taken : RequestOutcome::NoAnswer;
 }
 
 void ListenForRequest(const std::string& name, std::function<void()> handler) {
@@ -351,8 +356,9 @@ void SetTimeLimit(Millis limit) {
   TheWorld().Limit = limit;
 }
 
-void SetAnotherProgramRunning(bool running) {
+void SetAnotherProgramRunning(bool running, bool answers) {
   TheWorld().AnotherProgramRunning = running;
+  TheWorld().AnotherProgramAnswers = answers;
 }
 
 int RequestsSent() {

@@ -42,13 +42,18 @@ void ShowInfoBox(const std::string& text, const std::string& caption);
 void BringToFront(Window* window);
 
 // Requests between two starts of a program: a message that carries nothing, known by a name
-// that the window system registers (Windows: a registered window message). PostRequest posts
-// it to the main form of the program that already runs, found by its class and caption; false
-// if none runs, and where several run, the first found gets it. ListenForRequest hands each
-// one that reaches this program's main form to `handler`, while the application runs. Window
-// systems that find no windows by class and caption (X11, Wayland) have no such requests:
-// there PostRequest is false and ListenForRequest hears nothing.
-bool PostRequest(const std::string& formClass, const std::string& caption, const std::string& name);
+// that the window system registers (Windows: a registered window message). SendRequest sends
+// it to the main form of the program that already runs, found by its class and caption (where
+// several run, the first found gets it), and waits up to kRequestWait for its answer: taken,
+// none runs, or no answer (a program that hangs or is stopped, or is closing and takes none).
+// ListenForRequest hands each one that reaches this program's main form to `handler`, while
+// the application runs, and answers it. Window systems that find no windows by class and
+// caption (X11, Wayland) have no such requests: there none runs and ListenForRequest hears
+// nothing.
+enum class RequestOutcome { Taken, NoneRunning, NoAnswer };
+inline constexpr unsigned kRequestWait = 1000;  // milliseconds
+RequestOutcome SendRequest(const std::string& formClass, const std::string& caption,
+                           const std::string& name);
 void ListenForRequest(const std::string& name, std::function<void()> handler);
 
 // The running program's file name, without folder or extension.

@@ -89,6 +89,9 @@ struct Request {
   std::function<void()> Handler;
 };
 
+// What the main form answers a request that it has taken.
+constexpr LRESULT kRequestTaken = 1;
+
 Request& Listened() {
   static auto* request = new Request;
   return *request;
@@ -99,8 +102,9 @@ LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPAR
   if (message == Listened().Message && message != 0) {
     if (&form == Application->MainForm() && !Application->Terminated()) {
       Listened().Handler();
+      return kRequestTaken;
     }
-    return 0;
+    return 0;  // closing: not taken
   }
   switch (message) {
     case WM_CLOSE:  // the close box, the system menu, Alt+F4, the taskbar
@@ -363,11 +367,17 @@ void ShowInfoBox(const std::string& text, const std::string& caption) {
               MB_OK | MB_ICONINFORMATION);
 }
 
-bool PostRequest(const std::string& formClass, const std::string& caption,
-                 const std::string& name) {
+RequestOutcome SendRequest(const std::string& formClass, const std::string& caption,
+                           const std::string& name) {
   HWND running = FindWindowW(Wide(formClass).c_str(), Wide(caption).c_str());
   const UINT message = running != nullptr ? RegisterWindowMessageW(Wide(name).c_str()) : 0;
-  return message != 0 && PostMessageW(running, message, 0, 0) != 0;
+  if (message == 0) {
+    return RequestOutcome::NoneRunning;
+  }
+  DWORD_PTR answer = 0;
+  const LRESULT sent = SendMessageTimeoutW(running, message, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                                           kRequestWait, &answer);
+  return sent != 0 && answer == kRequestTaken ? RequestOutcome::Taken : RequestOutcome::NoAnswer;
 }
 
 void ListenForRequest(const std::string& name, std::function<void()> handler) {
