@@ -91,7 +91,7 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
     openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
       // A tilt straight across releases the first side's key before it presses the other's.
       return std::make_unique<KeyOutput<linuxoutput::LinuxKeySink>>(
-          Steering(tuned, true), linuxoutput::OpenKeyRoute(only));
+          Steering(tuned, true), linuxoutput::OpenKeyRoute(only, tuned.Keys));
     };
   }
   return std::make_unique<Program>(std::move(openSensor), std::move(openOutput));

@@ -76,14 +76,16 @@ void LinuxKeySink::Send(const KeyEvent& event) {
 
 namespace {
 
-Route<KeyRoute> ChooseKeyRoute(const std::string& only, bool probe) {
-  return ChooseRoute<KeyRoute>(only, probe, OpenUinputKeys, OpenXTestKeys);
+Route<KeyRoute> ChooseKeyRoute(const std::string& only, bool probe,
+                               const KeySet* release = nullptr) {
+  return ChooseRoute<KeyRoute>(only, probe, OpenUinputKeys,
+                               [release](std::string& why) { return OpenXTestKeys(why, release); });
 }
 
 }  // namespace
 
-std::unique_ptr<KeyRoute> OpenKeyRoute(const std::string& only) {
-  Route<KeyRoute> route = ChooseKeyRoute(only, false);
+std::unique_ptr<KeyRoute> OpenKeyRoute(const std::string& only, const KeySet& keys) {
+  Route<KeyRoute> route = ChooseKeyRoute(only, false, &keys);
   route.OpenedOrSaid("send keys");
   return std::move(route.Opened);
 }

@@ -47,7 +47,9 @@ class KeyRoute {
 };
 
 std::unique_ptr<KeyRoute> OpenUinputKeys(std::string& why);
-std::unique_ptr<KeyRoute> OpenXTestKeys(std::string& why);
+// XTest's keys are the X server's: a start releases any of `release` that the server shows
+// down, as a tiltkeys killed outright (SIGKILL) leaves them.
+std::unique_ptr<KeyRoute> OpenXTestKeys(std::string& why, const KeySet* release = nullptr);
 
 // The keys over a route; with none, the keys are kept track of and go nowhere.
 class LinuxKeySink {
@@ -67,9 +69,9 @@ class LinuxKeySink {
   std::unique_ptr<KeyRoute> route_;
 };
 
-// The route that opens (`only`: TILTKEYS_INPUT, "" for any); if none opens, says so on
-// standard error, once, and gives none: the keys go nowhere.
-std::unique_ptr<KeyRoute> OpenKeyRoute(const std::string& only);
+// The route that opens for `keys` (`only`: TILTKEYS_INPUT, "" for any); if none opens, says so
+// on standard error, once, and gives none: the keys go nowhere.
+std::unique_ptr<KeyRoute> OpenKeyRoute(const std::string& only, const KeySet& keys = {});
 
 // The route that would open now, and why the others do not, found without making an input
 // device: for --list-sensors.

@@ -14,13 +14,25 @@ namespace {
 
 class XTestKeys final : public KeyRoute {
  public:
-  // The X key codes of every key that the steering can be given, looked up once.
-  explicit XTestKeys(Display* display) : display_(display) {
+  // The X key codes of every key that the steering can be given, looked up once; any of
+  // `release` that the server shows down (left by a tiltkeys that was killed) released.
+  XTestKeys(Display* display, const KeySet* release) : display_(display) {
     for (int i = 0; i < kKeyCount; ++i) {
       const LinuxKey& key = LinuxKeyOf(static_cast<Key>(i));
       if (key.Evdev >= 0 && key.Evdev < static_cast<int>(codes_.size())) {
         codes_[key.Evdev] = XKeysymToKeycode(display, key.Keysym);
       }
+    }
+    if (release != nullptr) {
+      char down[32] = {};
+      XQueryKeymap(display, down);
+      for (const Key key : {release->Left, release->Right, release->Up, release->Down}) {
+        const KeyCode code = Code(LinuxKeyOf(key).Evdev);
+        if (code != 0 && (down[code / 8] & (1 << (code % 8))) != 0) {
+          XTestFakeKeyEvent(display, code, False, CurrentTime);
+        }
+      }
+      XFlush(display);
     }
   }
   ~XTestKeys() override {
@@ -74,9 +86,9 @@ Display* OpenXTestDisplay(std::string& why) {
   return display;
 }
 
-std::unique_ptr<KeyRoute> OpenXTestKeys(std::string& why) {
+std::unique_ptr<KeyRoute> OpenXTestKeys(std::string& why, const KeySet* release) {
   Display* display = OpenXTestDisplay(why);
-  return display != nullptr ? std::make_unique<XTestKeys>(display) : nullptr;
+  return display != nullptr ? std::make_unique<XTestKeys>(display, release) : nullptr;
 }
 
 }  // namespace linuxoutput

@@ -241,6 +241,23 @@ end_tilted "window manager's close" wm_close
 end_tilted "SIGTERM" signal TERM
 end_tilted "SIGINT" signal INT
 
+# SIGKILL cannot be caught: the X server keeps the killed one's keys down. The next start
+# releases them.
+start
+xdotool windowfocus --sync "$keylog"
+position 530,470
+expect_held "Up Right " "SIGKILL: tilt"
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+sleep 0.5
+[ "$(held)" = "Up Right " ] || fail "after SIGKILL the X server holds '$(held)', not the killed one's keys"
+position 500,500
+start
+expect_held "" "a start after a SIGKILL"
+kill -TERM "$pid"
+expect_exit_0 "the start after a SIGKILL"
+pass "SIGKILL while tilted leaves Up and Right down in the X server; the next start releases them"
+
 # --level: the tiltkeys that runs takes the present position as level.
 run "$tiltkeys" --level
 [ "$status" -eq 1 ] && [ -z "$stdout" ] &&
