@@ -37,9 +37,14 @@ echo "tiltkeys is running. Tilt it with: tools/tilt H V  (e.g. tools/tilt 30 -25
 wine "$build/app/tiltkeys.exe" &
 pid=$!
 if [ -n "$xvfb_pid" ]; then
-  sleep 3
-  import -window root -crop 208x109+930+144 "$build/tiltkeys-screenshot.png"
-  echo "Screenshot saved: $build/tiltkeys-screenshot.png (Ctrl-C ends the program)"
+  # The window itself, not a fixed wait: a new prefix takes a while to start (up to 60 s).
+  if wine "$build/tools/win32/wctl.exe" wait "Please tilt your Thinkpad." 60 >/dev/null 2>&1; then
+    sleep 0.5  # drawn
+    import -window root -crop 208x109+930+144 "$build/tiltkeys-screenshot.png"
+    echo "Screenshot saved: $build/tiltkeys-screenshot.png (Ctrl-C ends the program)"
+  else
+    echo "The window did not appear within 60 s: no screenshot (Ctrl-C ends the program)" >&2
+  fi
 fi
 status=0
 wait "$pid" || status=$?
