@@ -13,6 +13,7 @@
 #include "app/Wiring.h"
 #include "app/linux/Instance.h"
 #include "app/linux/ListSensors.h"
+#include "app/linux/Notices.h"
 #include "app/linux/Running.h"
 #include "ui/gtk/Gtk.h"
 
@@ -34,6 +35,7 @@ std::string Lower(std::string text) {
 
 int main(int argc, char** argv) {
   constexpr ProgramKind kLinux = ProgramKind::Linux;
+  const linuxapp::Notices notices(linuxapp::Notices::Find(Env("PATH")));
   const LinuxEnvironment env{Env("TILTKEYS_SENSOR"), Env("TILTKEYS_HDAPS_ROOT"),
                              Lower(Env("TILTKEYS_INPUT"))};
   linuxapp::Instance instance(Env("XDG_RUNTIME_DIR"));

@@ -84,6 +84,38 @@ run "$tiltkeys" --mount-matrix "1, 0, 0; 0, 1, 0"
   fail "a malformed --mount-matrix: status $status, '$stderr'"
 pass "a wrong --sensor and a malformed --mount-matrix are usage errors, exit status 2"
 
+# Started without a terminal (from the desktop), its own lines on standard error are also
+# desktop notifications, through notify-send; from a terminal, they are not.
+mkdir -p "$root/bin"
+printf '#!/bin/sh\nprintf "%%s|" "$@" >>"%s"\necho >>"%s"\n' "$root/notices" "$root/notices" >"$root/bin/notify-send"
+chmod +x "$root/bin/notify-send"
+run env PATH="$root/bin:$PATH" "$tiltkeys" --frobnicate
+usage_error "unknown option '--frobnicate'" &&
+  [ "$(cat "$root/notices")" = "--app-name=tiltkeys|tiltkeys|unknown option '--frobnicate'|" ] ||
+  fail "a usage error without a terminal: status $status, '$stderr', notices '$(cat "$root/notices" 2>/dev/null)'"
+: >"$root/notices"
+run env PATH="$root/bin:$PATH" "$tiltkeys" --level
+[ "$status" -eq 1 ] && [ "$(cat "$root/notices")" = "--app-name=tiltkeys|tiltkeys|nothing to level: no tiltkeys is running for this user|" ] ||
+  fail "--level without a terminal: status $status, '$stderr', notices '$(cat "$root/notices")'"
+: >"$root/notices"
+script -qec "env PATH='$root/bin:$PATH' '$tiltkeys' --frobnicate" /dev/null >"$out/stdout" 2>&1 || true
+grep -q "unknown option '--frobnicate'" "$out/stdout" && [ ! -s "$root/notices" ] ||
+  fail "a usage error at a terminal: '$(cat "$out/stdout")', notices '$(cat "$root/notices")'"
+pass "without a terminal, a usage error and 'nothing to level' are also notifications; at a terminal, not"
+
+# The X server gone while it runs: one line, exit status 1.
+lost_display=$("$(dirname "$0")/../../tools/start-xvfb.sh" "$root/xvfb.pid")
+DISPLAY=$lost_display "$tiltkeys" 2>"$out/lost-stderr" &
+lost_pid=$!
+DISPLAY=$lost_display xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
+kill "$(cat "$root/xvfb.pid")"
+status=0
+timeout 10 tail --pid="$lost_pid" -f /dev/null || fail "the display lost: still running"
+wait "$lost_pid" || status=$?
+[ "$status" -eq 1 ] && [ "$(cat "$out/lost-stderr")" = "tiltkeys: lost the display $lost_display" ] ||
+  fail "the display lost: status $status, '$(cat "$out/lost-stderr")'"
+pass "the display lost while running: one line, exit status 1"
+
 start() {
   "$tiltkeys" "$@" &
   pid=$!

@@ -5,12 +5,14 @@
 // button, GLib timeouts for timers, GTK's main loop and a modal message dialog. The window
 // manager's close, Alt+F4 and window menu all arrive as a delete request, and so do SIGINT, SIGTERM
 // and SIGHUP. A start-up failure, with no loop to show a dialog in, is one line on standard error.
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "ui/gtk/Gtk.h"
@@ -43,11 +45,21 @@ std::map<unsigned, guint>& Timers() {
   return *timers;
 }
 
+// The X server gone while running: one line, and the program ends at once, as Xlib requires
+// of this handler (uinput's devices, and their keys, go with the process).
+int OnDisplayLost(Display* display) {
+  std::fprintf(stderr, "tiltkeys: lost the display %s\n", DisplayString(display));
+  std::quick_exit(1);
+}
+
 void EnsureGtk() {
   static bool ready = false;
   if (!ready) {
     if (!gtk_init_check(nullptr, nullptr)) {
       throw Exception("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
+    }
+    if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
+      XSetIOErrorHandler(OnDisplayLost);  // in place of GTK's, which says it in three lines
     }
     ready = true;
   }
