@@ -66,7 +66,14 @@ Axes SteeredAxes(const std::string& value) {
   throw UsageError("--axes takes both, horizontal or vertical, not '" + value + "'");
 }
 
-KeySet Keys(const std::string& value) {
+// In any case, with spaces around the names: "WASD", "Arrows", "a, d, w, s".
+KeySet Keys(const std::string& given) {
+  std::string value;
+  for (const char c : given) {
+    if (c != ' ' && c != '\t') {
+      value += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
   if (value == "arrows") {
     return {};
   }
@@ -79,7 +86,7 @@ KeySet Keys(const std::string& value) {
     const std::size_t comma = value.find(',', from);
     if ((comma == std::string::npos) != (i == 3)) {
       throw UsageError("--keys takes arrows, wasd or four key names, left,right,up,down; not '" +
-                       value + "'");
+                       given + "'");
     }
     const std::string name = value.substr(from, comma == std::string::npos ? comma : comma - from);
     const std::optional<Key> key = FindKey(name);
@@ -107,6 +114,15 @@ void ApplyMountMatrix(Options& options, const std::string& value) {
   Matrix matrix{};
   if (!ParseMountMatrix(value, matrix)) {
     throw UsageError("--mount-matrix '" + value + "' is not a 3 × 3 matrix, " + kMatrixForm);
+  }
+  const auto& m = matrix;
+  const double determinant = m[0] * (m[4] * m[8] - m[5] * m[7]) -
+                             m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                             m[2] * (m[3] * m[7] - m[4] * m[6]);
+  if (determinant == 0) {
+    throw UsageError("--mount-matrix '" + value +
+                     "' is singular (its determinant is 0): it would lose a direction of the "
+                     "chip's");
   }
   options.MountMatrix = matrix;
 }

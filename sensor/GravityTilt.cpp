@@ -37,6 +37,11 @@ std::int32_t CountsOf(double sine) {
 
 }  // namespace
 
+bool InTheHand(const Vector3& reading, double oneG) {
+  const double g = std::sqrt(Dot(reading, reading)) / oneG;
+  return g >= kLeastG && g <= kMostG;  // false for NaN too
+}
+
 bool GravityTilt::Update(const Vector3& reading) {
   const double length = std::sqrt(Dot(reading, reading));
   if (!std::isfinite(length) || length == 0) {

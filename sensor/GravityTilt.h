@@ -23,6 +23,16 @@ struct Vector3 {
   double Z = 0;
 };
 
+// Whether a three-axis accelerometer's reading, in units of which `oneG` is standard gravity,
+// is one that a machine in the hand gives: its magnitude from kLeastG to kMostG. Anything else
+// is no reading, and the steering's deadline runs: a sensor that is going and answers with
+// part of a sample (an old value on one axis, 0 on the others: a small vector pointing
+// sideways, which would read as a 90° roll), one that reads nothing at all, or free fall.
+inline constexpr double kLeastG = 0.5;
+inline constexpr double kMostG = 2.0;
+inline constexpr double kStandardGravity = 9.80665;  // m/s², IIO's unit
+bool InTheHand(const Vector3& reading, double oneG);
+
 class GravityTilt {
  public:
   static constexpr double kCountsPerDegree = 4.0;

@@ -37,7 +37,7 @@ bool SensorApiAccelerometer::Read(Tilt& tilt) {
     }
   }
   sensorapi::Acceleration report;
-  if (!sensors_->Read(*chosen_, report) || !tilt_.Update(report)) {
+  if (!sensors_->Read(*chosen_, report) || !InTheHand(report, 1.0) || !tilt_.Update(report)) {
     return false;
   }
   tilt = tilt_.Counts();

@@ -228,6 +228,11 @@ TEST_F(SensorApiAccelerometerTest, AFailedReportHoldsTheLastTilt) {
       {"a value is not a number", false, Acceleration{0, nan, -1}},
       {"a value is infinite", false, Acceleration{infinity, 0, -1}},
       {"no direction at all", false, Acceleration{0, 0, 0}},
+      // Readings that no machine in the hand gives: no reading either.
+      {"the old value on one axis, 0 on the others", false, Acceleration{0.174, 0, 0}},
+      {"under half a g", false, Acceleration{0, 0, -0.49}},
+      {"over two g", false, Acceleration{0, 1.5, -1.4}},
+      {"free fall", false, Acceleration{0.01, 0, -0.02}},
   };
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.Failure);
@@ -246,6 +251,20 @@ TEST_F(SensorApiAccelerometerTest, AFailedReportHoldsTheLastTilt) {
     EXPECT_EQ(Tick(accelerometer), held);
     EXPECT_EQ(accelerometer.Now.Horizontal, horizontal);
     EXPECT_EQ(accelerometer.Now.Vertical, vertical);
+  }
+}
+
+TEST_F(SensorApiAccelerometerTest, AReportFromHalfAGToTwoSteers) {
+  for (const Acceleration report : {Acceleration{0.087, 0, -0.5}, Acceleration{0.35, 0, -1.96}}) {
+    Reset();
+    auto sensor = AddSensor();
+    Steered accelerometer;
+    sensor->Report = Acceleration{0, 0, report.Z};  // rest: flat, at this magnitude
+    Tick(accelerometer);
+    sensor->Report = report;  // some 10° to the right
+    EXPECT_EQ(Tick(accelerometer),
+              (std::vector<host::KeyEvent>{KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}))
+        << report.Z << " g";
   }
 }
 

@@ -73,6 +73,10 @@ TEST(Tuning, ParseEveryOptionAndItsSpellings) {
   EXPECT_EQ(Vk(mixed.Up), 0x20);
   EXPECT_EQ(Vk(mixed.Down), '0');
   EXPECT_EQ(Vk(Parse({"--keys", "arrows"}).Tuned.Keys.Up), VK_UP);
+  for (const char* spelled : {"WASD", "Wasd", "a, d, w, s", "A,D, W ,s"}) {
+    EXPECT_EQ(Parse({"--keys", spelled}).Tuned.Keys, wasd) << spelled;
+  }
+  EXPECT_EQ(Parse({"--keys", "Arrows"}).Tuned.Keys, KeySet{});
 
   const Options tuned = Parse({"--dead-zone=40", "--pulse", "--scan-codes"});
   EXPECT_EQ(tuned.Tuned.DeadZone, 40);
@@ -109,6 +113,10 @@ TEST(Tuning, EveryBadOptionIsAUsageErrorThatNamesIt) {
       {{"--hysteresis", "-1"}, "--hysteresis takes a whole number of counts from 0"},
       {{"--hysteresis", "21"}, "--hysteresis 21 is wider than the dead zone, 20"},
       {{"--dead-zone", "4", "--hysteresis=5"}, "--hysteresis 5 is wider than the dead zone, 4"},
+      {{"--keys", "W, A"},
+       "--keys takes arrows, wasd or four key names, left,right,up,down; not 'W, A'"},
+      {{"--mount-matrix", "0, 0, 0; 0, 0, 0; 0, 0, 0"}, "is singular (its determinant is 0)"},
+      {{"--mount-matrix", "1, 0, 0; 0, -1, 0; 1, 0, 0"}, "is singular (its determinant is 0)"},
   };
   for (const auto& c : cases) {
     std::string said;

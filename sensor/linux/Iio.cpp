@@ -200,7 +200,6 @@ bool IioSensor::Read(Vector3& reading) {
     return false;
   }
   std::array<double, 3> chip{};
-  bool allZero = true;
   for (int axis = 0; axis < 3; ++axis) {
     char text[32];
     const ssize_t got = readAt_(fds_[axis], text, sizeof text, 0);
@@ -221,11 +220,13 @@ bool IioSensor::Read(Vector3& reading) {
       return false;
     }
     chip[axis] = (static_cast<double>(raw) + offset_[axis]) * scale_[axis];
-    allZero = allZero && raw == 0;
   }
   busy_ = false;
-  if (allZero) {
-    return false;  // no chip at rest reads nothing at all: a HID hub's answer after its timeout
+  // The chip's own vector, before the mount matrix (which the hardware database may give
+  // singular): all zero, as a HID hub answers after its timeout, or part of one sample as it
+  // answers while it goes, is no reading.
+  if (!InTheHand({chip[0], chip[1], chip[2]}, kStandardGravity)) {
+    return false;
   }
   const auto& m = applied_;
   reading = {m[0] * chip[0] + m[1] * chip[1] + m[2] * chip[2],

@@ -47,17 +47,24 @@ expect_changes "$keys" "KEY_UP 1
 KEY_UP 0" "flat, with flat level again"
 pass "--level: the far edge down is level, Up released and flat holds Down; again, flat is level"
 
-# Unplugged with Left held: released within 0.5 s (here: 1.5 s, for the emulated machine).
-hub_pose left
-expect_changes "$keys" "KEY_LEFT 1" "left edge down, before the unplug"
+# Unplugged with Left and Down held: released within 0.5 s (here: 1.5 s, for the emulated
+# machine), and then no key event at all while the kernel removes the device, whose last
+# answers may carry part of a sample (a small vector sideways: no reading, not a 90° roll).
+hub raw -171 -171 -970 # left and near edge down by 10°
+expect_changes "$keys" "KEY_LEFT 1" "left and near edge down, before the unplug"
+expect_changes "$keys" "KEY_DOWN 1" "left and near edge down, before the unplug"
 unplugged=$(now)
 hub destroy
-expect_changes "$keys" "KEY_LEFT 1
-KEY_LEFT 0" "the unplug" 15
+for _ in $(seq 300); do
+  [ -n "$(event_time "$keys" "$unplugged" "KEY_LEFT 0")" ] &&
+    [ -n "$(event_time "$keys" "$unplugged" "KEY_DOWN 0")" ] && break
+  sleep 0.05
+done
 released=$(event_time "$keys" "$unplugged" "KEY_LEFT 0")
+[ -n "$released" ] && [ -n "$(event_time "$keys" "$unplugged" "KEY_DOWN 0")" ] ||
+  fail "the unplug released not both: $(changes "$keys" | tail -n 4 | tr '\n' ';')"
 at_most "$(elapsed "$unplugged" "$released")" 1.5 ||
   fail "the unplug released Left $(elapsed "$unplugged" "$released") s later"
-pass "an unplug with Left held releases it $(elapsed "$unplugged" "$released") s later"
 # The keys may go with the first failed read, before the kernel has removed the device.
 for _ in $(seq 200); do
   [ -e "$iio" ] || break
@@ -65,6 +72,11 @@ for _ in $(seq 200); do
 done
 [ ! -e "$iio" ] || fail "the unplugged hub's $iio is still there"
 udevadm settle
+sleep 8 # the phantom was seen some 5 s after the release
+after=$(awk -v t="$unplugged" '$1 >= t && $2 != "gone" && $3 != 2 { print $2, $3 }' "$keys" | sort | tr '\n' ';')
+[ "$after" = "KEY_DOWN 0;KEY_LEFT 0;" ] ||
+  fail "after the unplug, the key events are '$after', not the two releases alone"
+pass "an unplug with Left and Down held releases both $(elapsed "$unplugged" "$released") s later, and no key event follows in 8 s"
 
 # A local udev rule, as a machine's hwdb entry would give: the chip's X and Y swapped (a
 # reflection, as the database writes them), and the sensor in the base. Replugged, tiltkeys

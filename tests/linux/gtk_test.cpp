@@ -70,7 +70,7 @@ TEST_F(GtkProgram, WindowFollowsTheDescriptionAndQuitEndsIt) {
     gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(window)), &frame);
     EXPECT_EQ(frame.x, 930);
     EXPECT_EQ(frame.y, 144);
-    EXPECT_EQ(frame.width, 208);
+    EXPECT_GE(frame.width, 208) << "the description's width, or wider for the label's text";
     EXPECT_EQ(frame.height, 109);
 
     GtkWidget* label = Widget(MainForm->Label1);
@@ -79,6 +79,10 @@ TEST_F(GtkProgram, WindowFollowsTheDescriptionAndQuitEndsIt) {
     gtk_widget_get_allocation(label, &at);
     EXPECT_EQ(at.x, 16);
     EXPECT_EQ(at.y, 8);
+    int textWidth = 0;
+    gtk_widget_get_preferred_width(label, nullptr, &textWidth);
+    EXPECT_LE(at.x + textWidth + at.x, frame.width) << "the text, and its margin, fit";
+    EXPECT_GE(at.width, textWidth) << "the label holds its text";
     PangoAttrList* attributes = gtk_label_get_attributes(GTK_LABEL(label));
     ASSERT_NE(attributes, nullptr);
     PangoAttrIterator* it = pango_attr_list_get_iterator(attributes);

@@ -515,12 +515,31 @@ TEST_F(IioBed, FailedReadsHoldTheLastTiltAndTheDeviceIsReadAgainWhenBack) {
   EXPECT_FALSE(sensor.Read(reading)) << "a bad reading";
   Write(folder, "in_accel_x_raw", "");
   EXPECT_FALSE(sensor.Read(reading)) << "an empty one";
-  for (const char* axis : {"x", "y", "z"}) {
-    Write(folder, std::string("in_accel_") + axis + "_raw", "0");
+  // In thousandths of g (the scale is 0.009806 m/s² a count): a reading that a machine in the
+  // hand gives has gravity's magnitude, from half a g to two.
+  const struct {
+    const char* X;
+    const char* Y;
+    const char* Z;
+    bool Good;
+    const char* What;
+  } readings[] = {
+      {"0", "0", "0", false, "0, 0, 0: a HID hub's driver after the hub's timeout"},
+      {"0", "0", "-1000", true, "one axis is enough"},
+      {"174", "0", "-985", true, "10° to the right"},
+      {"174", "0", "0", false, "the old value on one axis, 0 on the others: a hub that goes"},
+      {"0", "0", "-495", false, "under half a g"},
+      {"0", "301", "-400", true, "half a g"},
+      {"0", "0", "2000", true, "two g"},
+      {"1500", "1500", "-1000", false, "over two g"},
+      {"0", "0", "-3", false, "free fall"},
+  };
+  for (const auto& r : readings) {
+    Write(folder, "in_accel_x_raw", r.X);
+    Write(folder, "in_accel_y_raw", r.Y);
+    Write(folder, "in_accel_z_raw", r.Z);
+    EXPECT_EQ(sensor.Read(reading), r.Good) << r.What;
   }
-  EXPECT_FALSE(sensor.Read(reading)) << "0, 0, 0: a HID hub's driver after the hub's timeout";
-  Write(folder, "in_accel_z_raw", "-1");
-  EXPECT_TRUE(sensor.Read(reading)) << "one axis is enough";
   Hold(folder, Pose("right edge down"));
   ASSERT_TRUE(sensor.Read(reading));
   EXPECT_GT(reading.X, 1.0);
