@@ -10,8 +10,12 @@ settingsfile::Outcome settingsfile::Read(const std::string& path, std::string& t
                                          std::string& why) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(Open(path), std::fclose);
   if (file == nullptr) {
-    why = std::strerror(errno);
-    return errno == ENOENT ? Outcome::Missing : Outcome::Unreadable;
+    const int error = errno;
+    why = std::strerror(error);
+    if (error == ENOENT) {
+      return Outcome::Missing;
+    }
+    return ThereButNoFile(path) ? Outcome::NotAFile : Outcome::Unreadable;
   }
   struct stat status {};
   if (fstat(fileno(file.get()), &status) != 0) {

@@ -25,4 +25,8 @@ Outcome Read(const std::string& path, std::string& text, std::string& why);
 // a FIFO's writer, for Read.
 std::FILE* Open(const std::string& path);
 
+// Whether `path` is there but no regular file (after symbolic links), for a path that Open
+// cannot open: Windows refuses to open a folder at all.
+bool ThereButNoFile(const std::string& path);
+
 }  // namespace settingsfile

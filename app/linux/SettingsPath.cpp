@@ -1,6 +1,7 @@
 // The user's configuration folder, as the XDG base directory rules name it: XDG_CONFIG_HOME if
 // it is an absolute path, else ~/.config.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,4 +27,9 @@ std::FILE* settingsfile::Open(const std::string& path) {
     close(fd);
   }
   return file;
+}
+
+bool settingsfile::ThereButNoFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }

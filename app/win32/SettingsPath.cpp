@@ -2,6 +2,8 @@
 // Windows: a user's folder may have any name.
 #include "app/SettingsFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "ui/win32/Utf16.h"
@@ -15,4 +17,9 @@ std::string settingsfile::DefaultPath() {
 
 std::FILE* settingsfile::Open(const std::string& path) {
   return _wfopen(win32::Wide(path).c_str(), L"rb");
+}
+
+bool settingsfile::ThereButNoFile(const std::string& path) {
+  struct _stat64 status {};
+  return _wstat64(win32::Wide(path).c_str(), &status) == 0 && (status.st_mode & _S_IFREG) == 0;
 }

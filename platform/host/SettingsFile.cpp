@@ -1,5 +1,6 @@
 // The host stands in for Windows: the settings live under APPDATA, here a folder of the host's.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,4 +20,9 @@ std::FILE* settingsfile::Open(const std::string& path) {
     close(fd);
   }
   return file;
+}
+
+bool settingsfile::ThereButNoFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }

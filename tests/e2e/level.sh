@@ -18,6 +18,24 @@ tilt 0 0
 expect_ticks "back where level was before" "d27 u26 u28"
 pass "--level: exit status 0, Left released, and the old level now holds Right"
 stop_keylog
+
+# A tiltkeys.exe that is stopped does not answer: --level gives up within its bound, in a box.
+stopped=$(pgrep -f 'tiltkeys\.exe$' | tr '\n' ' ')
+[ -n "$stopped" ] || fail "no tiltkeys.exe process to stop"
+kill -STOP $stopped
+running=$TILTKEYS_PID
+started=$(date +%s%N)
+launch_tiltkeys --level
+wctl wait tiltkeys 30 || { kill -CONT $stopped; fail "no box for --level to a stopped tiltkeys"; }
+box=$(wctl info tiltkeys)
+waited=$((($(date +%s%N) - started) / 1000000))
+grep -q "The running tiltkeys does not answer, so nothing was levelled." <<<"$box" ||
+  { kill -CONT $stopped; fail "the box does not say that it does not answer: $box"; }
+wctl close tiltkeys
+expect_exit 1 "--level to a stopped tiltkeys"
+kill -CONT $stopped
+pass "--level to a stopped tiltkeys: a box after ${waited} ms that says it does not answer, exit status 1"
+TILTKEYS_PID=$running
 stop_tiltkeys
 
 launch_tiltkeys --level
@@ -58,3 +76,26 @@ wctl close tiltkeys
 expect_exit 2 "a bad settings line"
 [ "$(requests create | wc -l)" -eq 0 ] || fail "a bad settings line opened the device"
 pass "a bad line in tiltkeys.conf: a box naming the file and line 3, exit status 2"
+
+# The file gives defaults: --mouse on the command line replaces its keys (and --pulse, which
+# only fits them), where before the two were a usage error.
+printf -- '--keys wasd\r\n--pulse\r\n' >"$settings"
+tilt 30 30
+start_tiltkeys --mouse
+start_keylog
+sleep 1
+wctl wait tiltkeys 0 && fail "--mouse over the file's --keys wasd: a box"
+[ ! -s "$KEYS" ] || fail "--mouse over the file's --keys wasd sent keys: $(head -n 3 "$KEYS" | tr '\n' ';')"
+stop_keylog
+stop_tiltkeys
+tilt 0 0
+pass "--mouse on the command line over --keys wasd and --pulse in tiltkeys.conf: the pointer, no key"
+
+# What --config reads is a regular file: a folder is a usage error at once.
+launch_tiltkeys --config 'C:\windows'
+wctl wait tiltkeys 30 || fail "no box for --config with a folder"
+box=$(wctl info tiltkeys)
+grep -qF 'C:\windows: not a regular file' <<<"$box" || fail "--config with a folder: $box"
+wctl close tiltkeys
+expect_exit 2 "--config with a folder"
+pass "--config with a folder: a box that says it is not a regular file, exit status 2"
