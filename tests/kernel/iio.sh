@@ -51,8 +51,8 @@ pass "--level: the far edge down is level, Up released and flat holds Down; agai
 # machine), and then no key event at all while the kernel removes the device, whose last
 # answers may carry part of a sample (a small vector sideways: no reading, not a 90° roll).
 hub raw -171 -171 -970 # left and near edge down by 10°
-expect_changes "$keys" "KEY_LEFT 1" "left and near edge down, before the unplug"
-expect_changes "$keys" "KEY_DOWN 1" "left and near edge down, before the unplug"
+expect_changes "$keys" "KEY_LEFT 1
+KEY_DOWN 1" "left and near edge down, before the unplug"
 unplugged=$(now)
 hub destroy
 for _ in $(seq 300); do
