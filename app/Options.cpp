@@ -255,7 +255,7 @@ constexpr Option kOptions[] = {
      nullptr, "--version is for the native Linux program", nullptr},
 };
 // clang-format on
-static_assert(std::size(kOptions) <= Options{}.Given.size(), "Options::Given has a bit an option");
+static_assert(std::size(kOptions) <= Options::kMostOptions, "Options::Given has a bit an option");
 
 }  // namespace
 

@@ -24,7 +24,8 @@ inline constexpr std::size_t kBoxWidth = 40;
 struct Options {
   Tuning Tuned;
   // The options given, even as their defaults, by their place in the table (Gave).
-  std::bitset<32> Given;
+  static constexpr std::size_t kMostOptions = 32;
+  std::bitset<kMostOptions> Given;
   // Where the tilt goes instead of the keys: a gamepad's stick (native Linux only), or the
   // pointer.
   bool Gamepad = false;

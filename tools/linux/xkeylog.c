@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
         XGetEventData(display, &event.xcookie)) {
       const XIDeviceEvent* key = event.xcookie.data;
       const char* name = XKeysymToString(XkbKeycodeToKeysym(display, key->detail, 0, 0));
-      const char* what = key->evtype == XI_KeyRelease       ? "release"
+      const char* what = key->evtype == XI_KeyRelease      ? "release"
                          : (key->flags & XIKeyRepeat) != 0 ? "repeat"
-                                                            : "press";
+                                                           : "press";
       if (key->evtype == XI_KeyPress || key->evtype == XI_KeyRelease) {
         fprintf(out, "%s %s\n", what, name != NULL ? name : "?");
         fflush(out);
