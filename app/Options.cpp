@@ -53,6 +53,15 @@ std::int32_t CurveTenths(const std::string& value) {
   return tenths;
 }
 
+int QuarterTurns(const std::string& value) {
+  for (int turns = 0; turns < 4; ++turns) {
+    if (value == std::to_string(90 * turns)) {
+      return turns;
+    }
+  }
+  throw UsageError("--rotate takes 0, 90, 180 or 270 degrees, not '" + value + "'");
+}
+
 Axes SteeredAxes(const std::string& value) {
   if (value == "both") {
     return Axes::Both;
@@ -217,6 +226,11 @@ constexpr Option kOptions[] = {
      "as drivers want, and the other axis sends nothing at all, no key, no stick, no pointer",
      nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.Steered = SteeredAxes(v); }},
+    {"--rotate", "DEGREES", Kind::Setting, kBoth, "[--rotate 0|90|180|270]",
+     "the screen's rotation, counted as the display settings count it (90: portrait, the "
+     "picture's top at the machine's left edge), so that tilting the picture's left edge down "
+     "presses Left whichever way the screen is turned (default 0)", nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.QuarterTurns = QuarterTurns(v); }},
     {"--sensor", "hdaps|iio|FOLDER", Kind::Setting, kLinux, "[--sensor hdaps|iio|FOLDER]",
      "steer with the hdaps sensor, the IIO accelerometer, or the IIO device in FOLDER (e.g. "
      "/sys/bus/iio/devices/iio:device3); by default hdaps if there is one, else the IIO "
@@ -294,6 +308,9 @@ std::string Needs(const Option& option) {
   }
   if (value == "both|horizontal|vertical") {
     return "both, horizontal or vertical";
+  }
+  if (value == "DEGREES") {
+    return "0, 90, 180 or 270";
   }
   if (value == "PERCENT") {
     return "a percentage";

@@ -34,6 +34,7 @@ struct Options {
   // The sensor (native Linux only).
   std::string Sensor;  // "" (choose), "hdaps", "iio", or an IIO device's folder
   Inversion Invert;
+  int QuarterTurns = 0;  // --rotate: the screen's quarter turns, 0 to 3
   std::optional<Matrix> MountMatrix;
 };
 

@@ -2,11 +2,10 @@
 // and the one place where that happens: after the read, before anything steers with it.
 #pragma once
 
-#include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "sensor/TiltSource.h"
+#include "steering/Rotation.h"
 
 struct Inversion {
   bool Horizontal = false;
@@ -14,19 +13,12 @@ struct Inversion {
 
   bool Any() const { return Horizontal || Vertical; }
 
-  // Negation saturates, so that the most negative count turns into the most positive.
-  static std::int32_t Flipped(std::int32_t tilt) {
-    return tilt == std::numeric_limits<std::int32_t>::min()
-               ? std::numeric_limits<std::int32_t>::max()
-               : -tilt;
-  }
-
   Tilt Applied(Tilt tilt) const {
     if (Horizontal) {
-      tilt.Horizontal = Flipped(tilt.Horizontal);
+      tilt.Horizontal = Negated(tilt.Horizontal);
     }
     if (Vertical) {
-      tilt.Vertical = Flipped(tilt.Vertical);
+      tilt.Vertical = Negated(tilt.Vertical);
     }
     return tilt;
   }

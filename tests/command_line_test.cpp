@@ -131,6 +131,21 @@ TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
   EXPECT_EQ(host::KeyboardInput(),
             (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_LEFT)}))
       << "the vertical axis sends nothing, not even its releases";
+
+  // A portrait screen, its picture's top at the machine's left edge: that edge down is Up.
+  headless::Reset();
+  host::ClearKeyboardInput();
+  driver.SetTilt(0, 30);
+  QuitAt(60);
+  EXPECT_EQ(RunProgram("--rotate 90"), 0);
+  EXPECT_EQ(host::KeyboardInput(),
+            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)}));
+  headless::Reset();
+  host::ClearKeyboardInput();
+  QuitAt(60);
+  EXPECT_EQ(RunProgram("--rotate 270"), 0);
+  EXPECT_EQ(host::KeyboardInput(),
+            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)}));
 }
 
 TEST_F(CommandLineProgramTest, LevelAsksTheRunningProgramAndEndsAtOnce) {

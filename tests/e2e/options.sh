@@ -27,6 +27,19 @@ expect_ticks "--keys wasd, level" "u41 u44 u57 u53"
 stop_keylog
 stop_tiltkeys
 
+# --rotate: on a screen turned a quarter (90: its picture's top at the machine's left edge),
+# the left edge down is the picture's far edge down, Up; turned the other way (270), Down.
+for rotation in "90 u25 u27 d26" "270 u25 u27 d28"; do
+  read -r degrees ticks <<<"$rotation"
+  tilt 30 0
+  start_tiltkeys --rotate "$degrees"
+  start_keylog
+  expect_ticks "--rotate $degrees, left edge down" "$ticks"
+  stop_keylog
+  stop_tiltkeys
+done
+tilt 0 0
+
 # --scan-codes: each arrow's scan code, with the extended bit, down and up.
 tilt 30 30
 start_tiltkeys --scan-codes

@@ -21,7 +21,7 @@ readme=$out/unpacked/README.txt
 grep -q "tiltkeys $E2E_VERSION" "$readme" && grep -q "Quit" "$readme" &&
   grep -q "asks the Sensor" "$readme" || fail "README.txt: $(cat "$readme")"
 for option in --keys --dead-zone --hysteresis --pulse --full-tilt --mouse --mouse-speed --scan-codes \
-  --stick-floor --curve --horizontal-speed --vertical-speed --axes --config --level --no-; do
+  --stick-floor --curve --horizontal-speed --vertical-speed --axes --rotate --config --level --no-; do
   grep -q -- "$option" "$readme" || fail "README.txt does not tell of $option"
 done
 pass "$(basename "$zip"): the tested tiltkeys.exe and README.txt"
