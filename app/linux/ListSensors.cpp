@@ -10,8 +10,8 @@ namespace linuxapp {
 
 using namespace linuxsensor;
 
-void ListSensors(const SensorOptions& options, const Inversion& inversion,
-                 const std::string& output, std::FILE* out) {
+void ListSensors(const SensorOptions& options, const Inversion& inversion, int quarterTurns,
+                 bool rotateGiven, const std::string& output, std::FILE* out) {
   const std::string& hdapsRoot = options.HdapsRoot;
   HdapsSensor hdaps(hdapsRoot);
   Tilt tilt;
@@ -53,7 +53,7 @@ void ListSensors(const SensorOptions& options, const Inversion& inversion,
                                    : "cannot be read now");
         continue;
       }
-      const Tilt fromFlatTilt = inversion.Applied(fromFlat.Counts());
+      const Tilt fromFlatTilt = Rotated(inversion.Applied(fromFlat.Counts()), quarterTurns);
       std::fprintf(out, "  tilt from lying flat: horizontal %d, vertical %d\n",
                    static_cast<int>(fromFlatTilt.Horizontal),
                    static_cast<int>(fromFlatTilt.Vertical));
@@ -68,6 +68,13 @@ void ListSensors(const SensorOptions& options, const Inversion& inversion,
   } else {
     std::fprintf(out, "steering with: %s %s (%s)\n", choice.Kind.c_str(), choice.Folder.c_str(),
                  choice.Why.c_str());
+  }
+  if (rotateGiven) {
+    std::fprintf(out, "rotation: %d, fixed by --rotate\n", 90 * quarterTurns);
+  } else {
+    std::fprintf(out,
+                 "rotation: 0, the machine's own frame (for a turned screen, give its rotation "
+                 "with --rotate 90, 180 or 270)\n");
   }
   std::fprintf(out, "%s\n", output.c_str());
 }

@@ -1,5 +1,6 @@
-// tiltkeys --list-sensors: every accelerometer found, with its tilt now, the one chosen and
-// why, and last where the tilt goes ("keys: uinput", say).
+// tiltkeys --list-sensors: every accelerometer found, with its tilt now (in the screen's frame),
+// the one chosen and why, the screen's rotation and where it comes from, and last where the
+// tilt goes ("keys: uinput", say).
 #pragma once
 
 #include <cstdio>
@@ -10,7 +11,8 @@
 
 namespace linuxapp {
 
+// `quarterTurns`: --rotate's, `rotateGiven` whether it was given.
 void ListSensors(const linuxsensor::SensorOptions& options, const Inversion& inversion,
-                 const std::string& output, std::FILE* out);
+                 int quarterTurns, bool rotateGiven, const std::string& output, std::FILE* out);
 
 }  // namespace linuxapp

@@ -674,10 +674,23 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  linuxapp::ListSensors(Options(), {}, "keys: " + linuxoutput::DescribeKeyRoute("none"), out);
+  linuxapp::ListSensors(Options(), {}, 0, false, "keys: " + linuxoutput::DescribeKeyRoute("none"),
+                        out);
   std::fclose(out);
   const std::string listed(text, size);
   free(text);
+  // Turned a quarter: the base's tilt in the picture's frame, and the rotation said.
+  char* turnedText = nullptr;
+  std::size_t turnedSize = 0;
+  out = open_memstream(&turnedText, &turnedSize);
+  linuxapp::ListSensors(Options(), {}, 1, true, "keys: none", out);
+  std::fclose(out);
+  const std::string turned(turnedText, turnedSize);
+  free(turnedText);
+  EXPECT_NE(turned.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)
+      << turned;
+  EXPECT_NE(turned.find("\nrotation: 90, fixed by --rotate\nkeys: none\n"), std::string::npos)
+      << turned;
   EXPECT_EQ(listed,
             "hdaps /nonexistent/hdaps: not found\n"
             "iio " +
@@ -706,6 +719,8 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
                 base +
                 " (no hdaps sensor at /nonexistent/hdaps; in the base, where the display's sensor "
                 "would move with the lid)\n"
+                "rotation: 0, the machine's own frame (for a turned screen, give its rotation "
+                "with --rotate 90, 180 or 270)\n"
                 "keys: none (uinput: TILTKEYS_INPUT is 'none'; XTest: TILTKEYS_INPUT is 'none')\n");
 }
 
