@@ -58,11 +58,10 @@ TEST(Rotation, EachQuarterTurnMapsEachPoseToThePicturesKeyStickAndPointer) {
       EXPECT_EQ(HeldKey(turned), key) << KeyName(key);
       // The stick and the pointer go the way of the key: left and up are negative.
       const StickPosition stick = StickOf(turned, response);
-      const StickPosition expected =
-          key == Key::Left    ? StickPosition{-5461, 0}
-          : key == Key::Right ? StickPosition{5461, 0}
-          : key == Key::Up    ? StickPosition{0, -5461}
-                              : StickPosition{0, 5461};
+      const StickPosition expected = key == Key::Left    ? StickPosition{-5461, 0}
+                                     : key == Key::Right ? StickPosition{5461, 0}
+                                     : key == Key::Up    ? StickPosition{0, -5461}
+                                                         : StickPosition{0, 5461};
       EXPECT_EQ(stick, expected) << KeyName(key);
       Tuning mouse;
       PointerMotion motion(mouse);
