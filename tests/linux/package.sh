@@ -40,7 +40,8 @@ done
 grep -q "^ Every 50 ms" <<<"$(field Description)" || fail "no long description"
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx "./postinst" || fail "no postinst"
 dpkg-deb -I "$deb" postinst | grep -q "udevadm trigger" || fail "postinst does not trigger udev"
-pass "control: name, version $version, section, maintainer, Depends from dpkg-shlibdeps, postinst"
+[ "$(field Recommends)" = libnotify-bin ] || fail "Recommends: '$(field Recommends)', not libnotify-bin"
+pass "control: name, version $version, section, maintainer, Depends from dpkg-shlibdeps, Recommends libnotify-bin, postinst"
 
 verdict=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "running with root privileges" || true)
 grep -q "^E:" <<<"$verdict" && fail "lintian errors: $verdict"
