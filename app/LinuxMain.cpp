@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
   }
   if (start.Action == "--list-sensors") {
     std::printf("%s\n", start.SettingsNote().c_str());
-    linuxapp::ListSensors(SensorOptionsOf(start.Chosen, env), start.Chosen.Invert,
-                          start.Chosen.QuarterTurns, Gave(start.Chosen, "--rotate"),
-                          OutputRoute(start.Chosen, env), stdout);
+    linuxapp::ListSensors(SensorOptionsOf(start.Chosen, env), FrameOf(start.Chosen),
+                          Gave(start.Chosen, "--rotate"), OutputRoute(start.Chosen, env), stdout);
     return 0;
   }
   if (int status = 0; !linuxapp::BecomeTheRunning(instance, status)) {

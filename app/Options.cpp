@@ -370,8 +370,9 @@ void CheckOptions(const Options& options) {
   if (options.Gamepad && options.Mouse) {
     throw UsageError("--gamepad and --mouse each replace the keys: give one of them");
   }
-  if (options.Gamepad || options.Mouse) {
-    const std::string name = options.Gamepad ? "--gamepad" : "--mouse";
+  const bool analog = options.Gamepad || options.Mouse;
+  const std::string name = options.Gamepad ? "--gamepad" : "--mouse";  // with `analog`
+  if (analog) {
     for (const auto& [given, other] :
          {std::pair{Gave(options, "--keys"), "--keys"}, std::pair{tuned.Pulse, "--pulse"},
           std::pair{options.ScanCodes, "--scan-codes"}}) {
@@ -383,13 +384,11 @@ void CheckOptions(const Options& options) {
   if (tuned.MouseSpeed != 0 && !options.Mouse) {
     throw UsageError("--mouse-speed is for --mouse");
   }
-  if (tuned.FullTilt != 0 && !tuned.Pulse && !options.Gamepad && !options.Mouse) {
+  if (tuned.FullTilt != 0 && !tuned.Pulse && !analog) {
     throw UsageError("--full-tilt is for --pulse, --gamepad or --mouse");
   }
-  const bool analog = options.Gamepad || options.Mouse;
   if (Gave(options, "--hysteresis") && analog) {
-    throw UsageError(std::string(options.Gamepad ? "--gamepad" : "--mouse") +
-                     " has no edge to stutter at: --hysteresis is for the keys");
+    throw UsageError(name + " has no edge to stutter at: --hysteresis is for the keys");
   }
   if (Gave(options, "--stick-floor") && !analog) {
     throw UsageError(std::string("--stick-floor is for --gamepad or --mouse, where the stick or "

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sensor/Inversion.h"
+#include "sensor/Frame.h"
 #include "sensor/MountMatrix.h"
 #include "steering/Tuning.h"
 
@@ -37,6 +37,11 @@ struct Options {
   int QuarterTurns = 0;  // --rotate: the screen's quarter turns, 0 to 3
   std::optional<Matrix> MountMatrix;
 };
+
+// The frame that the options turn readings into: inverted axes, then the screen's rotation.
+inline Frame FrameOf(const Options& options) {
+  return {options.Invert, options.QuarterTurns};
+}
 
 // A bad option or value, in words that name it.
 struct UsageError : std::runtime_error {

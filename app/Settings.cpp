@@ -190,15 +190,10 @@ void DropWhatTheCommandLineReplaces(std::vector<Given>& file, const std::vector<
   if (output == 0) {
     output = Option::kKeys;
   }
-  const auto pulse = [](const Given& given) {
-    return std::string_view(given.Setting->Name) == "--pulse";
-  };
-  const auto last = [&pulse](const std::vector<Given>& settings) {
-    const auto found = std::find_if(settings.rbegin(), settings.rend(), pulse);
-    return found == settings.rend() ? 0 : found->On() ? 1 : -1;
-  };
-  if ((output & Option::kKeys) != 0 &&
-      (last(command) == 1 || (last(command) == 0 && last(file) == 1))) {
+  Options both;  // whether --pulse ends up on, the command line's word over the file's
+  ApplyAll(file, both, nullptr);
+  ApplyAll(command, both, nullptr);
+  if ((output & Option::kKeys) != 0 && both.Tuned.Pulse) {
     output |= Option::kPulse;
   }
   std::erase_if(file, [output](const Given& given) { return (given.Setting->Fits & output) == 0; });

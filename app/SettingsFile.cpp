@@ -1,6 +1,10 @@
 #include "app/SettingsFile.h"
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -40,3 +44,20 @@ settingsfile::Outcome settingsfile::Read(const std::string& path, std::string& t
   }
   return Outcome::Read;
 }
+
+#ifndef _WIN32
+// The native program's, and the host's in Windows' place: POSIX files alike.
+std::FILE* settingsfile::Open(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO: no waiting
+  std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && file == nullptr) {
+    close(fd);
+  }
+  return file;
+}
+
+bool settingsfile::ThereButNoFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+#endif

@@ -1,10 +1,7 @@
-// Which axes to flip, for drivers whose signs differ from the usual (--invert-x, --invert-y),
-// and the one place where that happens: after the read, before anything steers with it.
+// Which axes to flip, for drivers whose signs differ from the usual (--invert-x, --invert-y);
+// applied in the reading's frame (sensor/Frame.h).
 #pragma once
 
-#include <memory>
-
-#include "sensor/TiltSource.h"
 #include "steering/Rotation.h"
 
 struct Inversion {
@@ -22,25 +19,4 @@ struct Inversion {
     }
     return tilt;
   }
-};
-
-// A source whose readings come out inverted.
-class InvertedTilt final : public TiltSource {
- public:
-  InvertedTilt(std::unique_ptr<TiltSource> source, Inversion inversion)
-      : source_(std::move(source)), inversion_(inversion) {}
-
-  bool Read(Tilt& tilt) override {
-    Tilt read;
-    if (!source_->Read(read)) {
-      return false;
-    }
-    tilt = inversion_.Applied(read);
-    return true;
-  }
-  void Level() override { source_->Level(); }
-
- private:
-  std::unique_ptr<TiltSource> source_;
-  Inversion inversion_;
 };

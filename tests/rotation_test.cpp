@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "sensor/Rotation.h"
+#include "sensor/Frame.h"
 #include "steering/Proportion.h"
 #include "steering/Steering.h"
 
@@ -95,7 +95,7 @@ class Told final : public TiltSource {
 TEST(Rotation, TheSourceTurnsItsReadingsAndLeavesFailuresAndTheLevelToTheDevice) {
   auto told = std::make_unique<Told>();
   Told& device = *told;
-  RotatedTilt turned(std::move(told), 1);
+  FramedTilt turned(std::move(told), {{}, 1});
   device.told = kLeftEdgeDown;
   Tilt tilt;
   ASSERT_TRUE(turned.Read(tilt));

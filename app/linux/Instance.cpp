@@ -147,7 +147,7 @@ bool Instance::Ask(Request request, std::string& why) const {
       const std::string_view line = request == Request::Level ? kLevel : kShow;
       const bool sent = send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
                         static_cast<ssize_t>(line.size());
-      char answer[sizeof kTaken] = {};
+      char answer[kTaken.size()] = {};
       std::size_t got = 0;
       pollfd wait{fd, POLLIN, 0};
       while (sent && got < kTaken.size() && poll(&wait, 1, left()) == 1) {

@@ -10,15 +10,15 @@ namespace linuxapp {
 
 using namespace linuxsensor;
 
-void ListSensors(const SensorOptions& options, const Inversion& inversion, int quarterTurns,
-                 bool rotateGiven, const std::string& output, std::FILE* out) {
+void ListSensors(const SensorOptions& options, const Frame& frame, bool rotateGiven,
+                 const std::string& output, std::FILE* out) {
   const std::string& hdapsRoot = options.HdapsRoot;
   HdapsSensor hdaps(hdapsRoot);
   Tilt tilt;
   if (!hdaps.Open()) {
     std::fprintf(out, "hdaps %s: not found\n", hdapsRoot.c_str());
   } else if (hdaps.Read(tilt)) {
-    tilt = inversion.Applied(tilt);
+    tilt = frame.Applied(tilt);
     std::fprintf(out, "hdaps %s: tilt from its rest point: horizontal %d, vertical %d\n",
                  hdapsRoot.c_str(), static_cast<int>(tilt.Horizontal),
                  static_cast<int>(tilt.Vertical));
@@ -53,7 +53,7 @@ void ListSensors(const SensorOptions& options, const Inversion& inversion, int q
                                    : "cannot be read now");
         continue;
       }
-      const Tilt fromFlatTilt = Rotated(inversion.Applied(fromFlat.Counts()), quarterTurns);
+      const Tilt fromFlatTilt = frame.Applied(fromFlat.Counts());
       std::fprintf(out, "  tilt from lying flat: horizontal %d, vertical %d\n",
                    static_cast<int>(fromFlatTilt.Horizontal),
                    static_cast<int>(fromFlatTilt.Vertical));
@@ -70,7 +70,7 @@ void ListSensors(const SensorOptions& options, const Inversion& inversion, int q
                  choice.Why.c_str());
   }
   if (rotateGiven) {
-    std::fprintf(out, "rotation: %d, fixed by --rotate\n", 90 * quarterTurns);
+    std::fprintf(out, "rotation: %d, fixed by --rotate\n", 90 * frame.QuarterTurns);
   } else {
     std::fprintf(out,
                  "rotation: 0, the machine's own frame (for a turned screen, give its rotation "

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "sensor/Inversion.h"
+#include "sensor/Frame.h"
 #include "sensor/linux/Choice.h"
 
 namespace linuxapp {
 
-// `quarterTurns`: --rotate's, `rotateGiven` whether it was given.
-void ListSensors(const linuxsensor::SensorOptions& options, const Inversion& inversion,
-                 int quarterTurns, bool rotateGiven, const std::string& output, std::FILE* out);
+// `rotateGiven`: whether --rotate gave the frame's quarter turns.
+void ListSensors(const linuxsensor::SensorOptions& options, const Frame& frame, bool rotateGiven,
+                 const std::string& output, std::FILE* out);
 
 }  // namespace linuxapp

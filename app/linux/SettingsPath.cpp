@@ -1,9 +1,5 @@
 // The user's configuration folder, as the XDG base directory rules name it: XDG_CONFIG_HOME if
 // it is an absolute path, else ~/.config.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "app/SettingsFile.h"
@@ -18,18 +14,4 @@ std::string settingsfile::DefaultPath() {
     return std::string(home) + "/.config/tiltkeys/tiltkeys.conf";
   }
   return {};
-}
-
-std::FILE* settingsfile::Open(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO: no waiting
-  std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
-  if (fd >= 0 && file == nullptr) {
-    close(fd);
-  }
-  return file;
-}
-
-bool settingsfile::ThereButNoFile(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }

@@ -9,8 +9,7 @@
 #include "output/linux/Keys.h"
 #include "output/linux/Pointer.h"
 #include "output/linux/Route.h"
-#include "sensor/Inversion.h"
-#include "sensor/Rotation.h"
+#include "sensor/Frame.h"
 #include "sensor/linux/Hotplug.h"
 
 linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEnvironment& env) {
@@ -64,17 +63,8 @@ std::string OutputRoute(const Options& options, const LinuxEnvironment& env) {
 std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,
                                           std::string& why) {
   const linuxsensor::SensorOptions sensor = SensorOptionsOf(options, env);
-  Program::OpenSensor openSensor = [sensor, invert = options.Invert,
-                                    turns = options.QuarterTurns](auto period) {
-    std::unique_ptr<TiltSource> source =
-        std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, period);
-    if (invert.Any()) {
-      source = std::make_unique<InvertedTilt>(std::move(source), invert);
-    }
-    if (turns != 0) {  // after the inversion: the picture's frame, from the device's
-      source = std::make_unique<RotatedTilt>(std::move(source), turns);
-    }
-    return source;
+  Program::OpenSensor openSensor = [sensor, frame = FrameOf(options)](auto period) {
+    return Framed(std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, period), frame);
   };
 
   Program::OpenOutput openOutput;

@@ -5,17 +5,22 @@ source "$(dirname "$0")/lib.sh"
 
 pointer() { xdotool getmouselocation | awk '{ sub("x:", "", $1); sub("y:", "", $2); print $1, $2 }'; }
 
+# The X pointer at 1000 180, in the window, and Wine's cursor with it.
+cursor_at_start() {
+  xdotool mousemove --sync 1000 180
+  for _ in $(seq 50); do
+    [ "$(wctl cursor)" = "1000 180" ] && return
+    sleep 0.1
+  done
+  fail "Wine's cursor is at $(wctl cursor), not 1000 180"
+}
+
 tilt 0 0
 start_tiltkeys --mouse
 start_keylog
 # Wine learns where the X pointer is from its own windows' motion events: into the window
 # first, at 1000 180, so that the moves start from there.
-xdotool mousemove --sync 1000 180
-for _ in $(seq 50); do
-  [ "$(wctl cursor)" = "1000 180" ] && break
-  sleep 0.1
-done
-[ "$(wctl cursor)" = "1000 180" ] || fail "Wine's cursor is at $(wctl cursor), not 1000 180"
+cursor_at_start
 sleep 1
 [ "$(pointer)" = "1000 180" ] || fail "level: the pointer moved to $(pointer)"
 
@@ -52,12 +57,7 @@ stop_tiltkeys
 # speed, 48 × (0.5 + 0.5 / 60²) = 24 pixels a tick rather than 0.8 (doubled: 48); half way to
 # the full tilt the curve gives a quarter of the rest, 48 × (0.5 + 0.5 / 4) = 30 (doubled: 60).
 start_tiltkeys --mouse --stick-floor 50 --curve 2.0
-xdotool mousemove --sync 1000 180
-for _ in $(seq 50); do
-  [ "$(wctl cursor)" = "1000 180" ] && break
-  sleep 0.1
-done
-[ "$(wctl cursor)" = "1000 180" ] || fail "Wine's cursor is at $(wctl cursor), not 1000 180"
+cursor_at_start
 tilt 0 -21
 sleep 0.6
 read -r x y < <(pointer)

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sensor/Inversion.h"
+#include "sensor/Frame.h"
 #include "sensor/linux/Hotplug.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(HdapsTest, TiltIsTheReadingsOffsetFromRestInverted) {
   for (const auto& c : cases) {
     auto hdaps = std::make_unique<linuxsensor::HdapsSensor>(root);
     ASSERT_TRUE(hdaps->Open());
-    InvertedTilt sensor(std::move(hdaps), c.Invert);
+    FramedTilt sensor(std::move(hdaps), {c.Invert});
     Write("position", c.Position);
     Tilt tilt{7, 7};
     ASSERT_TRUE(sensor.Read(tilt)) << c.Position;
@@ -103,7 +103,7 @@ TEST_F(HdapsTest, LevelMakesTheNextPositionTheRestInsteadOfCalibrate) {
   auto hdaps = std::make_unique<linuxsensor::HdapsSensor>(root);
   ASSERT_TRUE(hdaps->Open());
   linuxsensor::HdapsSensor& plain = *hdaps;
-  InvertedTilt sensor(std::move(hdaps), {true, false});
+  FramedTilt sensor(std::move(hdaps), {{true, false}});
   Tilt tilt{7, 7};
   sensor.Level();
   Write("position", "garbage");

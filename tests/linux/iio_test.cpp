@@ -23,7 +23,7 @@
 #include "app/linux/ListSensors.h"
 #include "output/Keys.h"
 #include "output/linux/Keys.h"
-#include "sensor/Inversion.h"
+#include "sensor/Frame.h"
 #include "sensor/linux/Hotplug.h"
 #include "sensor/linux/Iio.h"
 #include "steering/Steering.h"
@@ -115,8 +115,7 @@ class IioBed : public ::testing::Test {
   std::unique_ptr<TiltSource> Sensor(Inversion inversion = {}) const {
     std::unique_ptr<TiltSource> sensor = std::make_unique<linuxsensor::HotplugAccelerometer>(
         Options(), std::chrono::milliseconds(50), false);
-    return inversion.Any() ? std::make_unique<InvertedTilt>(std::move(sensor), inversion)
-                           : std::move(sensor);
+    return Framed(std::move(sensor), {inversion});
   }
 
   using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -674,7 +673,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  linuxapp::ListSensors(Options(), {}, 0, false, "keys: " + linuxoutput::DescribeKeyRoute("none"),
+  linuxapp::ListSensors(Options(), {}, false, "keys: " + linuxoutput::DescribeKeyRoute("none"),
                         out);
   std::fclose(out);
   const std::string listed(text, size);
@@ -683,7 +682,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   char* turnedText = nullptr;
   std::size_t turnedSize = 0;
   out = open_memstream(&turnedText, &turnedSize);
-  linuxapp::ListSensors(Options(), {}, 1, true, "keys: none", out);
+  linuxapp::ListSensors(Options(), {{}, 1}, true, "keys: none", out);
   std::fclose(out);
   const std::string turned(turnedText, turnedSize);
   free(turnedText);
