@@ -54,12 +54,15 @@ std::int32_t CurveTenths(const std::string& value) {
 }
 
 int QuarterTurns(const std::string& value) {
+  if (value == "auto") {
+    return Options::kFollowScreen;
+  }
   for (int turns = 0; turns < 4; ++turns) {
     if (value == std::to_string(90 * turns)) {
       return turns;
     }
   }
-  throw UsageError("--rotate takes 0, 90, 180 or 270 degrees, not '" + value + "'");
+  throw UsageError("--rotate takes auto, or 0, 90, 180 or 270 degrees, not '" + value + "'");
 }
 
 Axes SteeredAxes(const std::string& value) {
@@ -226,10 +229,12 @@ constexpr Option kOptions[] = {
      "as drivers want, and the other axis sends nothing at all, no key, no stick, no pointer",
      nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.Steered = SteeredAxes(v); }},
-    {"--rotate", "DEGREES", Kind::Setting, kBoth, "[--rotate 0|90|180|270]",
-     "the screen's rotation, counted as the display settings count it (90: portrait, the "
-     "picture's top at the machine's left edge), so that tilting the picture's left edge down "
-     "presses Left whichever way the screen is turned (default 0)", nullptr, nullptr,
+    {"--rotate", "auto|DEGREES", Kind::Setting, kBoth, "[--rotate auto|0|90|180|270]",
+     "the screen's rotation, so that tilting the picture's left edge down presses Left "
+     "whichever way the screen is turned: auto (the default) follows the display the window is "
+     "on, as it turns; 0, 90, 180 or 270 fix it, counted as the display settings count it (90: "
+     "portrait, the picture's top at the machine's left edge; 0: the machine's own frame)",
+     nullptr, nullptr,
      [](Options& o, const std::string& v) { o.QuarterTurns = QuarterTurns(v); }},
     {"--sensor", "hdaps|iio|FOLDER", Kind::Setting, kLinux, "[--sensor hdaps|iio|FOLDER]",
      "steer with the hdaps sensor, the IIO accelerometer, or the IIO device in FOLDER (e.g. "

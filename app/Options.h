@@ -34,13 +34,17 @@ struct Options {
   // The sensor (native Linux only).
   std::string Sensor;  // "" (choose), "hdaps", "iio", or an IIO device's folder
   Inversion Invert;
-  int QuarterTurns = 0;  // --rotate: the screen's quarter turns, 0 to 3
+  // --rotate: the screen's quarter turns, 0 to 3, or as the display says.
+  static constexpr int kFollowScreen = -1;
+  int QuarterTurns = kFollowScreen;
   std::optional<Matrix> MountMatrix;
 };
 
-// The frame that the options turn readings into: inverted axes, then the screen's rotation.
+// The frame that the options turn readings into: inverted axes, then the screen's rotation,
+// which under auto starts at 0 until the display is read.
 inline Frame FrameOf(const Options& options) {
-  return {options.Invert, options.QuarterTurns};
+  const bool follows = options.QuarterTurns == Options::kFollowScreen;
+  return {options.Invert, follows ? 0 : options.QuarterTurns, follows};
 }
 
 // A bad option or value, in words that name it.

@@ -7,6 +7,15 @@ int RunProgram(Program& program) {
     Application->Initialize();
     widgetset::ListenForRequest(kLevelRequest, [&program] { program.Level(); });
     Application->CreateForm(MainForm, program);
+    if (program.FollowsScreen()) {
+      auto follow = [&program] {
+        if (!Application->Terminated()) {
+          program.ScreenTurned(widgetset::ReadScreenRotation(MainForm->Handle).QuarterTurns);
+        }
+      };
+      follow();
+      widgetset::WatchScreenRotation(follow);
+    }
     Application->Run();
   } catch (Exception& exception) {
     Application->ShowException(&exception);

@@ -19,9 +19,12 @@ class Program final : public Steerer {
   using OpenSensor = std::function<std::unique_ptr<TiltSource>(std::chrono::milliseconds period)>;
   using OpenOutput = std::function<std::unique_ptr<TiltOutput>()>;
 
-  // Both are called when the window opens, the output first.
-  Program(OpenSensor openSensor, OpenOutput openOutput)
-      : openSensor_(std::move(openSensor)), openOutput_(std::move(openOutput)) {}
+  // Both are called when the window opens, the output first. A program that `followsScreen`
+  // (--rotate auto) is told the display's rotation when the window opens and whenever it turns.
+  Program(OpenSensor openSensor, OpenOutput openOutput, bool followsScreen = false)
+      : openSensor_(std::move(openSensor)),
+        openOutput_(std::move(openOutput)),
+        followsScreen_(followsScreen) {}
 
   void Start(std::chrono::milliseconds period) override {
     output_ = openOutput_();
@@ -31,6 +34,7 @@ class Program final : public Steerer {
   void Tick() override {
     sensor_->Read(tilt_);
     output_->Steer(tilt_);
+    steered_ = true;
   }
   void Stop() override { sensor_.reset(); }
 
@@ -43,14 +47,31 @@ class Program final : public Steerer {
     }
   }
 
+  bool FollowsScreen() const { return followsScreen_; }
+  // The display's picture is turned by `quarterTurns` now. Where that turns the frame, what the
+  // old frame holds is released at once (every key up, the stick at 0), and the next tick
+  // steers in the new one.
+  void ScreenTurned(int quarterTurns) {
+    if (sensor_ == nullptr || !sensor_->Turn(quarterTurns)) {
+      return;
+    }
+    tilt_ = {};
+    if (steered_) {
+      output_->Steer(tilt_);
+    }
+  }
+
  private:
   OpenSensor openSensor_;
   OpenOutput openOutput_;
   std::unique_ptr<TiltSource> sensor_;
   std::unique_ptr<TiltOutput> output_;
+  bool followsScreen_;
+  bool steered_ = false;  // a tick has steered, so something may be held
   Tilt tilt_;
 };
 
 // The main window over `program`, and the event loop, with whatever escapes them shown in the
-// error box; level requests from another start go to the program. The exit status, 0.
+// error box; level requests from another start go to the program, and so does the display's
+// rotation where it follows it. The exit status, 0.
 int RunProgram(Program& program);

@@ -1,7 +1,8 @@
 // The one place where a reading is turned into the frame of the picture as the user sees it,
 // after the read and before anything steers with it: first the axes that a driver's signs flip
 // (--invert-x, --invert-y), then the screen's quarter turns (--rotate). The level point stays in
-// the device's frame, below.
+// the device's frame, below. Under --rotate auto the quarter turns are the display's, told to the
+// source (Turn) when it turns.
 #pragma once
 
 #include <memory>
@@ -13,8 +14,9 @@
 struct Frame {
   Inversion Invert;
   int QuarterTurns = 0;
+  bool FollowsScreen = false;  // --rotate auto: QuarterTurns is the display's, and changes
 
-  bool Any() const { return Invert.Any() || QuarterTurns != 0; }
+  bool Any() const { return Invert.Any() || QuarterTurns != 0 || FollowsScreen; }
   Tilt Applied(const Tilt& tilt) const { return Rotated(Invert.Applied(tilt), QuarterTurns); }
 };
 
@@ -33,6 +35,13 @@ class FramedTilt final : public TiltSource {
     return true;
   }
   void Level() override { source_->Level(); }
+  bool Turn(int quarterTurns) override {
+    if (!frame_.FollowsScreen || (quarterTurns & 3) == frame_.QuarterTurns) {
+      return false;
+    }
+    frame_.QuarterTurns = quarterTurns & 3;
+    return true;
+  }
 
  private:
   std::unique_ptr<TiltSource> source_;

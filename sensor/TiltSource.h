@@ -15,4 +15,9 @@ class TiltSource {
 
   // The position of the next good reading is level from then on (tiltkeys --level).
   virtual void Level() = 0;
+
+  // The screen's picture is turned by `quarterTurns` now (--rotate auto): the readings from the
+  // next on are in its frame. True where that changed the frame, which only the frame's source
+  // (sensor/Frame.h) has.
+  virtual bool Turn(int /*quarterTurns*/) { return false; }
 };

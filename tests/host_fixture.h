@@ -10,6 +10,7 @@
 
 #include "app/Wiring.h"
 #include "platform/host/Devices.h"
+#include "platform/host/Display.h"
 #include "platform/host/Keyboard.h"
 #include "platform/host/SensorApi.h"
 #include "tools/SimulatedShockMgr.h"
@@ -20,11 +21,13 @@ class HostTest : public ::testing::Test {
     host::ResetDevices();
     host::ClearKeyboardInput();
     host::ResetSensorApi();
+    host::ResetDisplays();
   }
   void TearDown() override {
     host::ResetDevices();
     host::ClearKeyboardInput();
     host::ResetSensorApi();
+    host::ResetDisplays();
   }
 
   // Registers a simulated accelerometer (or one of its variants) as "ShockMgr".
@@ -49,6 +52,7 @@ class WindowsTick {
 
   void operator()() { program_->Tick(); }
   void Level() { program_->Level(); }
+  void ScreenTurned(int quarterTurns) { program_->ScreenTurned(quarterTurns); }
 
  private:
   std::unique_ptr<Program> program_;

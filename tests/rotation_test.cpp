@@ -1,6 +1,6 @@
 // The tilt in the frame of a turned screen (--rotate): the four rotations × the four poses,
 // through the keys, the stick and the pointer; the level kept in the device's frame; the
-// option.
+// option; under auto, the Windows display's orientation read, and followed as it changes.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -12,6 +12,8 @@
 #include "sensor/Frame.h"
 #include "steering/Proportion.h"
 #include "steering/Steering.h"
+#include "tests/program_fixture.h"
+#include "ui/win32/ScreenRotation.h"
 
 namespace {
 
@@ -112,7 +114,7 @@ TEST(Rotation, RotateTakesTheFourRightAnglesInDegrees) {
   const struct {
     const char* Value;
     int QuarterTurns;
-  } cases[] = {{"0", 0}, {"90", 1}, {"180", 2}, {"270", 3}};
+  } cases[] = {{"0", 0}, {"90", 1}, {"180", 2}, {"270", 3}, {"auto", Options::kFollowScreen}};
   const Option* rotate = nullptr;
   for (const Option& option : OptionTable()) {
     rotate = std::string(option.Name) == "--rotate" ? &option : rotate;
@@ -124,16 +126,212 @@ TEST(Rotation, RotateTakesTheFourRightAnglesInDegrees) {
     ApplyOption(*rotate, c.Value, options);
     EXPECT_EQ(options.QuarterTurns, c.QuarterTurns) << c.Value;
   }
-  for (const char* bad : {"45", "-90", "360", "90.0", "", "left"}) {
+  EXPECT_EQ(Options{}.QuarterTurns, Options::kFollowScreen) << "auto is the default";
+  EXPECT_TRUE(FrameOf(Options{}).FollowsScreen);
+  EXPECT_EQ(FrameOf(Options{}).QuarterTurns, 0) << "until the display is read";
+  for (const char* bad : {"45", "-90", "360", "90.0", "", "left", "Auto"}) {
     Options options;
     try {
       ApplyOption(*rotate, bad, options);
       ADD_FAILURE() << bad << " was taken";
     } catch (const UsageError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                std::string("--rotate takes 0, 90, 180 or 270 degrees, not '") + bad + "'");
+      EXPECT_EQ(
+          std::string(error.what()),
+          std::string("--rotate takes auto, or 0, 90, 180 or 270 degrees, not '") + bad + "'");
     }
   }
+}
+
+// A frame that follows the screen turns where it is told to, once for each change; a fixed one
+// never does.
+TEST(Rotation, OnlyAFrameThatFollowsTheScreenTurns) {
+  auto told = std::make_unique<Told>();
+  Told& device = *told;
+  device.told = kLeftEdgeDown;
+  FramedTilt follows(std::move(told), {{}, 0, true});
+  Tilt tilt;
+  ASSERT_TRUE(follows.Read(tilt));
+  EXPECT_EQ(tilt, kLeftEdgeDown);
+  EXPECT_TRUE(follows.Turn(3));
+  EXPECT_FALSE(follows.Turn(3)) << "the same rotation again changes nothing";
+  ASSERT_TRUE(follows.Read(tilt));
+  EXPECT_EQ(tilt, kNearEdgeDown) << "r = 3: the left edge down is the picture's near edge down";
+  EXPECT_TRUE(follows.Turn(4)) << "four quarter turns are none";
+  ASSERT_TRUE(follows.Read(tilt));
+  EXPECT_EQ(tilt, kLeftEdgeDown);
+
+  FramedTilt fixed(std::make_unique<Told>(), {{}, 1});
+  EXPECT_FALSE(fixed.Turn(2)) << "--rotate 90 stays 90";
+  EXPECT_NE(dynamic_cast<FramedTilt*>(Framed(std::make_unique<Told>(), {{}, 0, true}).get()),
+            nullptr)
+      << "auto is framed even while the display is unturned";
+  auto plain = std::make_unique<Told>();
+  Told* plainDevice = plain.get();
+  EXPECT_EQ(Framed(std::move(plain), {}).get(), plainDevice) << "--rotate 0 wraps nothing";
+}
+
+// What a program hands its output: every tilt, in order.
+class Recorded final : public TiltOutput {
+ public:
+  explicit Recorded(std::vector<Tilt>& steered) : steered_(steered) {}
+  void Steer(const Tilt& tilt) override { steered_.push_back(tilt); }
+
+ private:
+  std::vector<Tilt>& steered_;
+};
+
+TEST(Rotation, ATurnReleasesWhatTheOldFrameHeldAtOnceAndTheNextTickSteersInTheNew) {
+  std::vector<Tilt> steered;
+  Told* device = nullptr;
+  Program program(
+      [&device](std::chrono::milliseconds) {
+        auto told = std::make_unique<Told>();
+        device = told.get();
+        return Framed(std::move(told), {{}, 0, true});
+      },
+      [&steered] { return std::make_unique<Recorded>(steered); }, true);
+  EXPECT_TRUE(program.FollowsScreen());
+  program.ScreenTurned(1);  // before the window opens: nothing to turn
+  program.Start(std::chrono::milliseconds(50));
+  device->told = kLeftEdgeDown;
+  program.ScreenTurned(1);  // the display as the window opens: nothing held yet
+  EXPECT_TRUE(steered.empty()) << "no release before the first tick";
+  program.Tick();
+  program.ScreenTurned(1);  // a notice that changes nothing
+  program.ScreenTurned(3);
+  device->good = false;  // and the next read fails: the old frame's tilt is not steered again
+  program.Tick();
+  device->good = true;
+  program.Tick();
+  const std::vector<Tilt> expected = {kFarEdgeDown, {}, {}, kNearEdgeDown};
+  EXPECT_EQ(steered, expected) << "Up; at the turn, level at once; a failed read, still level; "
+                                  "then Down";
+  program.Stop();
+}
+
+using RotationProgramTest = ProgramTest;
+
+host::DisplayCall MonitorOf(const void* window) {
+  return {"MonitorFromWindow", window, MONITOR_DEFAULTTONEAREST, {}, 0, true};
+}
+host::DisplayCall InfoOf() {
+  return {"GetMonitorInfoW", host::TheMonitor(), 0, {}, 0, true};
+}
+host::DisplayCall SettingsOf(const std::wstring& device) {
+  return {"EnumDisplaySettingsExW", nullptr, ENUM_CURRENT_SETTINGS, device, 0, true};
+}
+
+TEST_F(RotationProgramTest, WindowsReadsTheOrientationOfTheDisplayThatTheWindowIsOn) {
+  const auto window = reinterpret_cast<HWND>(&appData);  // any handle: the stand-ins keep it
+  const struct {
+    DWORD Orientation;
+    int QuarterTurns;
+  } rows[] = {{DMDO_DEFAULT, 0}, {DMDO_90, 1}, {DMDO_180, 2}, {DMDO_270, 3}};
+  for (const auto& row : rows) {
+    host::ResetDisplays();
+    host::SetDisplay({L"\\\\.\\DISPLAY2", row.Orientation});
+    const widgetset::ScreenRotation read = win32::DisplayRotation(window);
+    EXPECT_TRUE(read.Known);
+    EXPECT_EQ(read.QuarterTurns, row.QuarterTurns) << row.Orientation;
+    EXPECT_EQ(read.From, "the display \\\\.\\DISPLAY2");
+    const std::vector<host::DisplayCall> calls = {MonitorOf(window), InfoOf(),
+                                                  SettingsOf(L"\\\\.\\DISPLAY2")};
+    EXPECT_EQ(host::DisplayCalls(), calls)
+        << "the window's monitor, its device, the device's current settings";
+  }
+
+  const struct {
+    host::Display Shown;
+    const char* From;
+    std::size_t Calls;
+  } unknown[] = {
+      {{L"\\\\.\\DISPLAY1", DMDO_90, true, false}, "Windows names no display for the window", 2},
+      {{L"\\\\.\\DISPLAY1", DMDO_90, false, true},
+       "the display \\\\.\\DISPLAY1 has no orientation",
+       3},
+  };
+  for (const auto& c : unknown) {
+    host::ResetDisplays();
+    host::SetDisplay(c.Shown);
+    const widgetset::ScreenRotation read = win32::DisplayRotation(window);
+    EXPECT_FALSE(read.Known) << c.From;
+    EXPECT_EQ(read.QuarterTurns, 0) << "unknown is the machine's own frame";
+    EXPECT_EQ(read.From, c.From);
+    EXPECT_EQ(host::DisplayCalls().size(), c.Calls) << c.From;
+  }
+}
+
+// The Windows program with no option on a display in portrait (DMDO_90), turned to DMDO_270
+// while it runs: the left edge down holds Up, then at the change every key goes up at once,
+// and the next tick holds Down.
+TEST_F(RotationProgramTest, TheWindowsProgramFollowsItsDisplayAndReleasesTheKeysAtAChange) {
+  InstallShockMgr().SetTilt(0, 30);  // the left edge down
+  host::SetDisplay({L"\\\\.\\DISPLAY1", DMDO_90});
+  headless::ScheduleProbe(120, [] { host::SetDisplay({L"\\\\.\\DISPLAY1", DMDO_270}); });
+  headless::Schedule(120, {headless::Input::DisplayChange});
+  QuitAt(160);
+  EXPECT_EQ(RunProgram(), 0);
+  const std::vector<host::KeyEvent> expected = {
+      KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP),                    // 50
+      KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP),                    // 100
+      KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),     KeyUp(VK_DOWN),  // 120, the change
+      KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN),                  // 150
+  };
+  EXPECT_EQ(host::KeyboardInput(), expected);
+  const void* window = MainForm->Handle;
+  const std::vector<host::DisplayCall> calls = {
+      MonitorOf(window), InfoOf(), SettingsOf(L"\\\\.\\DISPLAY1"),  // as the window opens
+      MonitorOf(window), InfoOf(), SettingsOf(L"\\\\.\\DISPLAY1"),  // at WM_DISPLAYCHANGE
+  };
+  EXPECT_EQ(host::DisplayCalls(), calls);
+  EXPECT_TRUE(headless::ErrorBoxes().empty());
+}
+
+TEST_F(RotationProgramTest, AFixedRotationReadsNoDisplayAndIgnoresItsChanges) {
+  const struct {
+    const char* CommandLine;
+    std::vector<host::KeyEvent> Tick;
+  } cases[] = {
+      {"--rotate 0", {KeyDown(VK_LEFT), KeyUp(VK_UP), KeyUp(VK_DOWN)}},
+      {"--rotate 90", {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.CommandLine);
+    headless::Reset();
+    host::ResetDisplays();
+    host::ClearKeyboardInput();
+    InstallShockMgr().SetTilt(0, 30);
+    host::SetDisplay({L"\\\\.\\DISPLAY1", DMDO_270});
+    headless::Schedule(70, {headless::Input::DisplayChange});
+    QuitAt(110);
+    EXPECT_EQ(RunProgram(c.CommandLine), 0);
+    std::vector<host::KeyEvent> expected = c.Tick;
+    expected.insert(expected.end(), c.Tick.begin(), c.Tick.end());
+    EXPECT_EQ(host::KeyboardInput(), expected) << "two ticks, the same, and nothing between";
+    EXPECT_TRUE(host::DisplayCalls().empty());
+  }
+}
+
+// A level taken in the machine's own frame stays where it was when the screen turns: the tilt
+// from it is what turns.
+TEST_F(RotationProgramTest, ALevelTakenBeforeATurnStaysInTheMachinesFrame) {
+  SimulatedShockMgr& driver = InstallShockMgr();
+  driver.SetTilt(0, 30);
+  WindowsTick tick;
+  tick.Level();
+  tick();                 // level here: every key up
+  driver.SetTilt(0, 60);  // 30 further towards the left edge
+  tick.ScreenTurned(1);
+  host::ClearKeyboardInput();
+  tick();
+  const std::vector<host::KeyEvent> up = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)};
+  EXPECT_EQ(host::KeyboardInput(), up) << "30 from the level, turned: Up";
+  driver.SetTilt(0, 30);
+  host::ClearKeyboardInput();
+  tick();
+  const std::vector<host::KeyEvent> level = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),
+                                             KeyUp(VK_DOWN)};
+  EXPECT_EQ(host::KeyboardInput(), level) << "back where the level was taken";
 }
 
 }  // namespace

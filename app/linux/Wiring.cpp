@@ -63,7 +63,8 @@ std::string OutputRoute(const Options& options, const LinuxEnvironment& env) {
 std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,
                                           std::string& why) {
   const linuxsensor::SensorOptions sensor = SensorOptionsOf(options, env);
-  Program::OpenSensor openSensor = [sensor, frame = FrameOf(options)](auto period) {
+  const Frame frame = FrameOf(options);
+  Program::OpenSensor openSensor = [sensor, frame](auto period) {
     return Framed(std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, period), frame);
   };
 
@@ -89,5 +90,6 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
           Steering(tuned, true), linuxoutput::OpenKeyRoute(only, tuned.Keys));
     };
   }
-  return std::make_unique<Program>(std::move(openSensor), std::move(openOutput));
+  return std::make_unique<Program>(std::move(openSensor), std::move(openOutput),
+                                   frame.FollowsScreen);
 }

@@ -9,8 +9,9 @@
 #include "sensor/NotebookTilt.h"
 
 std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
+  const Frame frame = FrameOf(options);
   return std::make_unique<Program>(
-      [frame = FrameOf(options)](std::chrono::milliseconds period) {
+      [frame](std::chrono::milliseconds period) {
         return Framed(std::make_unique<NotebookTilt>(period), frame);
       },
       [options]() -> std::unique_ptr<TiltOutput> {
@@ -19,5 +20,6 @@ std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
         }
         return std::make_unique<KeyOutput<KeybdEventSink>>(Steering(options.Tuned),
                                                            options.ScanCodes);
-      });
+      },
+      frame.FollowsScreen);
 }

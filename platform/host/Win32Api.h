@@ -1,6 +1,7 @@
 // The slice of the Win32 API that the program uses, for hosts that lack it: the same names,
 // signatures and values as <windows.h>. Device calls go to the device namespace
-// (host/devices.h), key events to the keyboard input stream (host/keyboard.h).
+// (host/devices.h), key events to the keyboard input stream (host/keyboard.h), the display
+// calls to the displays (host/Display.h).
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,63 @@ using LPINPUT = INPUT*;
 using UINT = unsigned int;
 
 constexpr int SW_SHOWNORMAL = 1;
+
+// The displays (host/Display.h): the monitor a window is on, its device, the device's settings.
+using LONG = std::int32_t;
+using WCHAR = wchar_t;
+using LPCWSTR = const WCHAR*;
+struct HWND__;
+using HWND = HWND__*;
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
+
+struct RECT {
+  LONG left, top, right, bottom;
+};
+struct POINTL {
+  LONG x, y;
+};
+
+constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
+constexpr int CCHDEVICENAME = 32;
+
+struct MONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+};
+using LPMONITORINFO = MONITORINFO*;
+struct MONITORINFOEXW : MONITORINFO {
+  WCHAR szDevice[CCHDEVICENAME];
+};
+
+constexpr DWORD ENUM_CURRENT_SETTINGS = static_cast<DWORD>(-1);
+constexpr DWORD DM_DISPLAYORIENTATION = 0x80;
+constexpr DWORD DMDO_DEFAULT = 0;
+constexpr DWORD DMDO_90 = 1;
+constexpr DWORD DMDO_180 = 2;
+constexpr DWORD DMDO_270 = 3;
+
+// The display's part of the settings, where the printer's fields share the union on Windows.
+struct DEVMODEW {
+  WCHAR dmDeviceName[CCHDEVICENAME];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  POINTL dmPosition;
+  DWORD dmDisplayOrientation;
+  DWORD dmDisplayFixedOutput;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+};
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
+BOOL EnumDisplaySettingsExW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW* lpDevMode,
+                            DWORD dwFlags);
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,

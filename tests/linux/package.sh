@@ -34,7 +34,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tiltkeys ] && [ "$(field Version)" = "$version" ] &&
   [ "$(field Section)" = utils ] && [ -n "$(field Maintainer)" ] || fail "control: $(dpkg-deb -f "$deb")"
 depends=$(field Depends)
-for library in libc6 libgtk-3-0 libevdev2 libx11-6 libxtst6; do
+for library in libc6 libgtk-3-0 libevdev2 libx11-6 libxtst6 libxrandr2 libwayland-client0; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 grep -q "^ Every 50 ms" <<<"$(field Description)" || fail "no long description"

@@ -47,10 +47,11 @@ enum class Input {
   CloseBox,         // the main window's close box
   SystemMenuClose,  // Close in its system menu
   AltF4,
-  Resize,        // the frame dragged to a new size
-  TaskbarClose,  // Close on the taskbar button: a request posted to the application
-  PostedClose,   // a close request posted to the main window by another program
-  Request,       // posted by another start of the program: what ListenForRequest takes
+  Resize,         // the frame dragged to a new size
+  TaskbarClose,   // Close on the taskbar button: a request posted to the application
+  PostedClose,    // a close request posted to the main window by another program
+  Request,        // posted by another start of the program: what ListenForRequest takes
+  DisplayChange,  // a display's settings changed (WM_DISPLAYCHANGE): what WatchScreenRotation hears
 };
 
 struct ScheduledInput {

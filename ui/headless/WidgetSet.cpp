@@ -8,6 +8,7 @@
 #include "ui/headless/Headless.h"
 #include "ui/vcl/EmbeddedResources.h"
 #include "ui/vcl/Forms.h"
+#include "ui/win32/ScreenRotation.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct World {
   std::string RequestFormClass;
   std::string RequestName;
   std::function<void()> RequestHandler;
+  std::function<void()> DisplayWatcher;
 };
 
 // Never destroyed: the application object, which outlives every other static, still calls
@@ -54,7 +56,7 @@ World& TheWorld() {
 
 bool IsPosted(headless::Input kind) {
   return kind == headless::Input::TaskbarClose || kind == headless::Input::PostedClose ||
-         kind == headless::Input::Request;
+         kind == headless::Input::Request || kind == headless::Input::DisplayChange;
 }
 
 [[noreturn]] void Stop(const char* why) {
@@ -106,6 +108,11 @@ void Deliver(const Scheduled& event) {
       case Input::Request:
         if (!Application->Terminated() && TheWorld().RequestHandler) {
           TheWorld().RequestHandler();
+        }
+        break;
+      case Input::DisplayChange:
+        if (!Application->Terminated() && TheWorld().DisplayWatcher) {
+          TheWorld().DisplayWatcher();
         }
         break;
       case Input::Resize:
@@ -294,6 +301,16 @@ RequestOutcome SendRequest(const std::string& formClass, const std::string&,
 void ListenForRequest(const std::string& name, std::function<void()> handler) {
   TheWorld().RequestName = name;
   TheWorld().RequestHandler = std::move(handler);
+}
+
+// As the Win32 widget set reads it, over the host's displays (platform/host/Display.h); the
+// window's record stands for its handle.
+ScreenRotation ReadScreenRotation(Window* window) {
+  return win32::DisplayRotation(reinterpret_cast<HWND>(window));
+}
+
+void WatchScreenRotation(std::function<void()> changed) {
+  TheWorld().DisplayWatcher = std::move(changed);
 }
 
 void BringToFront(Window* window) {

@@ -56,6 +56,21 @@ RequestOutcome SendRequest(const std::string& formClass, const std::string& capt
                            const std::string& name);
 void ListenForRequest(const std::string& name, std::function<void()> handler);
 
+// The picture's rotation on a display, in quarter turns counted as RandR, Wayland's wl_output
+// transform and Windows' DMDO_* count them (1: RandR's "left", the picture's top at the
+// display's left edge), and where it was read ("RandR eDP-1"). The display is the one that
+// `window` is on; with no window (null), the machine's own panel, else the first. Unknown where
+// the window system does not tell, or there is no display: then 0, and `From` says why.
+struct ScreenRotation {
+  bool Known = false;
+  int QuarterTurns = 0;
+  std::string From;
+};
+ScreenRotation ReadScreenRotation(Window* window);
+// Calls `changed`, while the application runs, whenever a display's rotation may have changed
+// (Windows: WM_DISPLAYCHANGE; X11: RandR's notifies; Wayland: an output's new geometry).
+void WatchScreenRotation(std::function<void()> changed);
+
 // The running program's file name, without folder or extension.
 std::string ProgramName();
 

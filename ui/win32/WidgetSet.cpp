@@ -7,6 +7,7 @@
 
 #include "platform/os.h"
 #include "ui/vcl/Forms.h"
+#include "ui/win32/ScreenRotation.h"
 #include "ui/win32/Utf16.h"
 
 namespace widgetset {
@@ -97,6 +98,12 @@ Request& Listened() {
   return *request;
 }
 
+// Who WatchScreenRotation tells of a display's change.
+std::function<void()>& DisplayWatcher() {
+  static auto* watcher = new std::function<void()>;
+  return *watcher;
+}
+
 LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& form = static_cast<TForm&>(*window.Component);
   if (message == Listened().Message && message != 0) {
@@ -132,6 +139,11 @@ LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPAR
       FillRect(reinterpret_cast<HDC>(wParam), &client, window.Background);
       return 1;
     }
+    case WM_DISPLAYCHANGE:  // a display's mode changed, its orientation among it
+      if (&form == Application->MainForm() && !Application->Terminated() && DisplayWatcher()) {
+        DisplayWatcher()();
+      }
+      break;
     case WM_SETFOCUS:
       if (window.FocusChild != nullptr) {
         SetFocus(window.FocusChild);
@@ -383,6 +395,14 @@ RequestOutcome SendRequest(const std::string& formClass, const std::string& capt
 void ListenForRequest(const std::string& name, std::function<void()> handler) {
   Listened().Message = RegisterWindowMessageW(Wide(name).c_str());
   Listened().Handler = std::move(handler);
+}
+
+ScreenRotation ReadScreenRotation(Window* window) {
+  return win32::DisplayRotation(window != nullptr ? window->Hwnd : nullptr);
+}
+
+void WatchScreenRotation(std::function<void()> changed) {
+  DisplayWatcher() = std::move(changed);
 }
 
 void BringToFront(Window* window) {
