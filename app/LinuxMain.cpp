@@ -35,6 +35,9 @@ std::string Lower(std::string text) {
 
 int main(int argc, char** argv) {
   constexpr ProgramKind kLinux = ProgramKind::Linux;
+  // GDK's X11 back end probes GLX when it opens the display, which loads the GL driver (with
+  // software rendering, LLVM): some 50 MB for a window that draws no GL.
+  setenv("GDK_GL", "disable", 0);
   const linuxapp::Notices notices(linuxapp::Notices::Find(Env("PATH")));
   const LinuxEnvironment env{Env("TILTKEYS_SENSOR"), Env("TILTKEYS_HDAPS_ROOT"),
                              Lower(Env("TILTKEYS_INPUT"))};
@@ -64,8 +67,11 @@ int main(int argc, char** argv) {
   }
   if (start.Action == "--list-sensors") {
     std::printf("%s\n", start.SettingsNote().c_str());
-    linuxapp::ListSensors(SensorOptionsOf(start.Chosen, env), FrameOf(start.Chosen),
-                          Gave(start.Chosen, "--rotate"), OutputRoute(start.Chosen, env), stdout);
+    const Frame frame = FrameOf(start.Chosen);
+    linuxapp::ListSensors(
+        SensorOptionsOf(start.Chosen, env), frame,
+        frame.FollowsScreen ? widgetset::ReadScreenRotation(nullptr) : widgetset::ScreenRotation{},
+        OutputRoute(start.Chosen, env), stdout);
     return 0;
   }
   if (int status = 0; !linuxapp::BecomeTheRunning(instance, status)) {
@@ -78,9 +84,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   linuxapp::TakeRequests(instance, *program);
-  // GDK's X11 back end probes GLX when it opens the display, which loads the GL driver (with
-  // software rendering, LLVM): some 50 MB for a window that draws no GL.
-  setenv("GDK_GL", "disable", 0);
   const int status = RunProgram(*program);
   program.reset();  // every key released, the stick back at 0, then the devices go
   return widgetset::StartupFailed() ? 1 : status;

@@ -10,8 +10,11 @@ namespace linuxapp {
 
 using namespace linuxsensor;
 
-void ListSensors(const SensorOptions& options, const Frame& frame, bool rotateGiven,
+void ListSensors(const SensorOptions& options, Frame frame, const widgetset::ScreenRotation& screen,
                  const std::string& output, std::FILE* out) {
+  if (frame.FollowsScreen) {
+    frame.QuarterTurns = screen.QuarterTurns;
+  }
   const std::string& hdapsRoot = options.HdapsRoot;
   HdapsSensor hdaps(hdapsRoot);
   Tilt tilt;
@@ -69,12 +72,15 @@ void ListSensors(const SensorOptions& options, const Frame& frame, bool rotateGi
     std::fprintf(out, "steering with: %s %s (%s)\n", choice.Kind.c_str(), choice.Folder.c_str(),
                  choice.Why.c_str());
   }
-  if (rotateGiven) {
+  if (!frame.FollowsScreen) {
     std::fprintf(out, "rotation: %d, fixed by --rotate\n", 90 * frame.QuarterTurns);
+  } else if (screen.Known) {
+    std::fprintf(out, "rotation: %d from %s\n", 90 * frame.QuarterTurns, screen.From.c_str());
   } else {
     std::fprintf(out,
-                 "rotation: 0, the machine's own frame (for a turned screen, give its rotation "
-                 "with --rotate 90, 180 or 270)\n");
+                 "rotation: 0, the machine's own frame: the screen's rotation is not known (%s); "
+                 "for a turned screen, give it with --rotate 90, 180 or 270\n",
+                 screen.From.c_str());
   }
   std::fprintf(out, "%s\n", output.c_str());
 }

@@ -8,11 +8,14 @@
 
 #include "sensor/Frame.h"
 #include "sensor/linux/Choice.h"
+#include "ui/vcl/WidgetSet.h"
 
 namespace linuxapp {
 
-// `rotateGiven`: whether --rotate gave the frame's quarter turns.
-void ListSensors(const linuxsensor::SensorOptions& options, const Frame& frame, bool rotateGiven,
-                 const std::string& output, std::FILE* out);
+// Where the frame follows the screen (--rotate auto), `screen` gives its quarter turns; else
+// --rotate fixed them.
+void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
+                 const widgetset::ScreenRotation& screen, const std::string& output,
+                 std::FILE* out);
 
 }  // namespace linuxapp

@@ -673,8 +673,8 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  linuxapp::ListSensors(Options(), {}, false, "keys: " + linuxoutput::DescribeKeyRoute("none"),
-                        out);
+  linuxapp::ListSensors(Options(), {{}, 0, true}, {false, 0, "there is no display"},
+                        "keys: " + linuxoutput::DescribeKeyRoute("none"), out);
   std::fclose(out);
   const std::string listed(text, size);
   free(text);
@@ -682,7 +682,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   char* turnedText = nullptr;
   std::size_t turnedSize = 0;
   out = open_memstream(&turnedText, &turnedSize);
-  linuxapp::ListSensors(Options(), {{}, 1}, true, "keys: none", out);
+  linuxapp::ListSensors(Options(), {{}, 1}, {}, "keys: none", out);
   std::fclose(out);
   const std::string turned(turnedText, turnedSize);
   free(turnedText);
@@ -690,6 +690,18 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
       << turned;
   EXPECT_NE(turned.find("\nrotation: 90, fixed by --rotate\nkeys: none\n"), std::string::npos)
       << turned;
+  // Following a screen that the display says is turned a quarter: the same frame, and its source.
+  char* followedText = nullptr;
+  std::size_t followedSize = 0;
+  out = open_memstream(&followedText, &followedSize);
+  linuxapp::ListSensors(Options(), {{}, 0, true}, {true, 1, "RandR eDP-1"}, "keys: none", out);
+  std::fclose(out);
+  const std::string followed(followedText, followedSize);
+  free(followedText);
+  EXPECT_NE(followed.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)
+      << followed;
+  EXPECT_NE(followed.find("\nrotation: 90 from RandR eDP-1\nkeys: none\n"), std::string::npos)
+      << followed;
   EXPECT_EQ(listed,
             "hdaps /nonexistent/hdaps: not found\n"
             "iio " +
@@ -718,8 +730,8 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
                 base +
                 " (no hdaps sensor at /nonexistent/hdaps; in the base, where the display's sensor "
                 "would move with the lid)\n"
-                "rotation: 0, the machine's own frame (for a turned screen, give its rotation "
-                "with --rotate 90, 180 or 270)\n"
+                "rotation: 0, the machine's own frame: the screen's rotation is not known (there "
+                "is no display); for a turned screen, give it with --rotate 90, 180 or 270\n"
                 "keys: none (uinput: TILTKEYS_INPUT is 'none'; XTest: TILTKEYS_INPUT is 'none')\n");
 }
 
