@@ -12,7 +12,7 @@ packages=(
   xvfb x11-utils xdotool imagemagick libxi-dev         # a private display, input, its events, screenshots
   libgtk-3-dev libevdev-dev libx11-dev libxtst-dev libudev-dev pkg-config  # the native Linux program
   libxrandr-dev libwayland-dev                         # its screen's rotation
-  weston xwayland x11-xserver-utils                    # turned screens to test it on
+  weston xwayland xserver-xephyr x11-xserver-utils     # turned screens to test it on
   umockdev libumockdev-dev gir1.2-umockdev-1.0 python3-gi  # its sensors on udev testbeds
   dpkg-dev file lintian desktop-file-utils zip unzip python3-pefile  # packaging and its checks
   qemu-system-x86 linux-image-amd64 busybox-static cpio udev  # the native program on Debian's kernel
