@@ -1,6 +1,7 @@
 // A program as its wiring builds it (app/Wiring.h): the sensor and the output, opened with the
-// window, and each tick the one path from the one to the other: read the sensor, hand the tilt
-// to the output. RunProgram runs it: the application, the main window, the event loop.
+// window, and each tick the one path from the one to the other: read the sensor, turn the
+// reading into the picture's frame where that changes it, hand the tilt to the output. RunProgram
+// runs it: the application, the main window, the event loop.
 #pragma once
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "output/TiltOutput.h"
+#include "sensor/Frame.h"
 #include "sensor/TiltSource.h"
 #include "ui/MainForm.h"
 
@@ -19,12 +21,14 @@ class Program final : public Steerer {
   using OpenSensor = std::function<std::unique_ptr<TiltSource>(std::chrono::milliseconds period)>;
   using OpenOutput = std::function<std::unique_ptr<TiltOutput>()>;
 
-  // Both are called when the window opens, the output first. A program that `followsScreen`
-  // (--rotate auto) is told the display's rotation when the window opens and whenever it turns.
-  Program(OpenSensor openSensor, OpenOutput openOutput, bool followsScreen = false)
+  // Both are called when the window opens, the output first. A program whose frame follows the
+  // screen (--rotate auto) is told the display's rotation when the window opens and whenever it
+  // turns.
+  Program(OpenSensor openSensor, OpenOutput openOutput, const Frame& frame = {})
       : openSensor_(std::move(openSensor)),
         openOutput_(std::move(openOutput)),
-        followsScreen_(followsScreen) {}
+        frame_(frame),
+        turns_(frame.Turns()) {}
 
   void Start(std::chrono::milliseconds period) override {
     output_ = openOutput_();
@@ -32,7 +36,9 @@ class Program final : public Steerer {
   }
   // A failed read leaves the tilt as the last good one left it, and the output steers with it.
   void Tick() override {
-    sensor_->Read(tilt_);
+    if (sensor_->Read(tilt_) && turns_) {
+      tilt_ = frame_.Applied(tilt_);
+    }
     output_->Steer(tilt_);
     steered_ = true;
   }
@@ -47,14 +53,15 @@ class Program final : public Steerer {
     }
   }
 
-  bool FollowsScreen() const { return followsScreen_; }
+  bool FollowsScreen() const { return frame_.FollowsScreen; }
   // The display's picture is turned by `quarterTurns` now. Where that turns the frame, what the
   // old frame holds is released at once (every key up, the stick at 0), and the next tick
   // steers in the new one.
   void ScreenTurned(int quarterTurns) {
-    if (sensor_ == nullptr || !sensor_->Turn(quarterTurns)) {
+    if (sensor_ == nullptr || !frame_.Turn(quarterTurns)) {
       return;
     }
+    turns_ = frame_.Turns();
     tilt_ = {};
     if (steered_) {
       output_->Steer(tilt_);
@@ -66,7 +73,8 @@ class Program final : public Steerer {
   OpenOutput openOutput_;
   std::unique_ptr<TiltSource> sensor_;
   std::unique_ptr<TiltOutput> output_;
-  bool followsScreen_;
+  Frame frame_;
+  bool turns_;            // the frame changes a reading: the tick's one test of it
   bool steered_ = false;  // a tick has steered, so something may be held
   Tilt tilt_;
 };

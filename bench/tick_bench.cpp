@@ -80,6 +80,15 @@ void BM_Tick(benchmark::State& state) {
 }
 BENCHMARK(BM_Tick)->ArgNames({"h", "v"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 
+// The screen's rotation: BM_Tick follows the display (--rotate auto), unturned on the host;
+// --rotate 0 is the machine's own frame, fixed; --rotate 90 turns every reading.
+void BM_RotatedTick(benchmark::State& state) {
+  Options rotated;
+  rotated.QuarterTurns = static_cast<int>(state.range(0));
+  Ticks(state, kTilts[state.range(1)], kTilts[state.range(1)], rotated);
+}
+BENCHMARK(BM_RotatedTick)->ArgNames({"r", "hv"})->ArgsProduct({{0, 1}, {0, 1}});
+
 // --pulse, both axes at one tilt: full tilt (a key-down each, as without --pulse), half of
 // the full tilt (a press on every other tick, both keys of each axis released between: 2 and
 // 4 events in turn) and level (4 key-ups). ratios.py sets each beside BM_Tick with the same

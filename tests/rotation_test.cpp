@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "sensor/Frame.h"
 #include "steering/Proportion.h"
+#include "steering/Rotation.h"
 #include "steering/Steering.h"
 #include "tests/program_fixture.h"
 #include "ui/win32/ScreenRotation.h"
@@ -94,20 +95,43 @@ class Told final : public TiltSource {
   int levels = 0;
 };
 
-TEST(Rotation, TheSourceTurnsItsReadingsAndLeavesFailuresAndTheLevelToTheDevice) {
-  auto told = std::make_unique<Told>();
-  Told& device = *told;
-  FramedTilt turned(std::move(told), {{}, 1});
-  device.told = kLeftEdgeDown;
-  Tilt tilt;
-  ASSERT_TRUE(turned.Read(tilt));
-  EXPECT_EQ(tilt, kFarEdgeDown) << "the device's left edge down is the picture's far edge down";
-  device.good = false;
-  tilt = {};
-  EXPECT_FALSE(turned.Read(tilt));
-  EXPECT_EQ(tilt, Tilt{}) << "a failed read leaves the tilt";
-  turned.Level();
-  EXPECT_EQ(device.levels, 1) << "the level is the device's, in its own frame";
+// What a program hands its output: every tilt, in order.
+class Recorded final : public TiltOutput {
+ public:
+  explicit Recorded(std::vector<Tilt>& steered) : steered_(steered) {}
+  void Steer(const Tilt& tilt) override { steered_.push_back(tilt); }
+
+ private:
+  std::vector<Tilt>& steered_;
+};
+
+// A program over a source told what to read, in `frame`, steering into `steered`.
+Program ToldProgram(Told*& device, std::vector<Tilt>& steered, const Frame& frame) {
+  return Program(
+      [&device](std::chrono::milliseconds) {
+        auto told = std::make_unique<Told>();
+        device = told.get();
+        return told;
+      },
+      [&steered] { return std::make_unique<Recorded>(steered); }, frame);
+}
+
+TEST(Rotation, TheTickTurnsEachGoodReadingOnceAndLeavesTheLevelToTheDevice) {
+  std::vector<Tilt> steered;
+  Told* device = nullptr;
+  Program program = ToldProgram(device, steered, {{}, 1});
+  program.Start(std::chrono::milliseconds(50));
+  device->told = kLeftEdgeDown;
+  program.Tick();
+  device->good = false;
+  program.Tick();
+  program.Tick();
+  const std::vector<Tilt> expected = {kFarEdgeDown, kFarEdgeDown, kFarEdgeDown};
+  EXPECT_EQ(steered, expected) << "the device's left edge down is the picture's far edge down; "
+                                  "a failed read steers with the last tilt, not turned again";
+  program.Level();
+  EXPECT_EQ(device->levels, 1) << "the level is the device's, in its own frame";
+  program.Stop();
 }
 
 TEST(Rotation, RotateTakesTheFourRightAnglesInDegrees) {
@@ -143,53 +167,31 @@ TEST(Rotation, RotateTakesTheFourRightAnglesInDegrees) {
 }
 
 // A frame that follows the screen turns where it is told to, once for each change; a fixed one
-// never does.
+// never does. Only a frame that changes a reading costs the tick its turning.
 TEST(Rotation, OnlyAFrameThatFollowsTheScreenTurns) {
-  auto told = std::make_unique<Told>();
-  Told& device = *told;
-  device.told = kLeftEdgeDown;
-  FramedTilt follows(std::move(told), {{}, 0, true});
-  Tilt tilt;
-  ASSERT_TRUE(follows.Read(tilt));
-  EXPECT_EQ(tilt, kLeftEdgeDown);
+  Frame follows{{}, 0, true};
+  EXPECT_FALSE(follows.Turns()) << "auto on an unturned display reads as it is";
+  EXPECT_FALSE(follows.Turn(0));
   EXPECT_TRUE(follows.Turn(3));
   EXPECT_FALSE(follows.Turn(3)) << "the same rotation again changes nothing";
-  ASSERT_TRUE(follows.Read(tilt));
-  EXPECT_EQ(tilt, kNearEdgeDown) << "r = 3: the left edge down is the picture's near edge down";
+  EXPECT_TRUE(follows.Turns());
+  EXPECT_EQ(follows.Applied(kLeftEdgeDown), kNearEdgeDown)
+      << "r = 3: the left edge down is the picture's near edge down";
   EXPECT_TRUE(follows.Turn(4)) << "four quarter turns are none";
-  ASSERT_TRUE(follows.Read(tilt));
-  EXPECT_EQ(tilt, kLeftEdgeDown);
+  EXPECT_EQ(follows.Applied(kLeftEdgeDown), kLeftEdgeDown);
+  EXPECT_FALSE(follows.Turns());
 
-  FramedTilt fixed(std::make_unique<Told>(), {{}, 1});
+  Frame fixed{{}, 1};
   EXPECT_FALSE(fixed.Turn(2)) << "--rotate 90 stays 90";
-  EXPECT_NE(dynamic_cast<FramedTilt*>(Framed(std::make_unique<Told>(), {{}, 0, true}).get()),
-            nullptr)
-      << "auto is framed even while the display is unturned";
-  auto plain = std::make_unique<Told>();
-  Told* plainDevice = plain.get();
-  EXPECT_EQ(Framed(std::move(plain), {}).get(), plainDevice) << "--rotate 0 wraps nothing";
+  EXPECT_EQ(fixed.QuarterTurns, 1);
+  EXPECT_FALSE(Frame{}.Turns()) << "--rotate 0 turns nothing";
+  EXPECT_TRUE((Frame{{true, false}}.Turns())) << "an inverted axis does";
 }
-
-// What a program hands its output: every tilt, in order.
-class Recorded final : public TiltOutput {
- public:
-  explicit Recorded(std::vector<Tilt>& steered) : steered_(steered) {}
-  void Steer(const Tilt& tilt) override { steered_.push_back(tilt); }
-
- private:
-  std::vector<Tilt>& steered_;
-};
 
 TEST(Rotation, ATurnReleasesWhatTheOldFrameHeldAtOnceAndTheNextTickSteersInTheNew) {
   std::vector<Tilt> steered;
   Told* device = nullptr;
-  Program program(
-      [&device](std::chrono::milliseconds) {
-        auto told = std::make_unique<Told>();
-        device = told.get();
-        return Framed(std::move(told), {{}, 0, true});
-      },
-      [&steered] { return std::make_unique<Recorded>(steered); }, true);
+  Program program = ToldProgram(device, steered, {{}, 0, true});
   EXPECT_TRUE(program.FollowsScreen());
   program.ScreenTurned(1);  // before the window opens: nothing to turn
   program.Start(std::chrono::milliseconds(50));

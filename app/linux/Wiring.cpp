@@ -9,7 +9,6 @@
 #include "output/linux/Keys.h"
 #include "output/linux/Pointer.h"
 #include "output/linux/Route.h"
-#include "sensor/Frame.h"
 #include "sensor/linux/Hotplug.h"
 
 linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEnvironment& env) {
@@ -63,9 +62,8 @@ std::string OutputRoute(const Options& options, const LinuxEnvironment& env) {
 std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,
                                           std::string& why) {
   const linuxsensor::SensorOptions sensor = SensorOptionsOf(options, env);
-  const Frame frame = FrameOf(options);
-  Program::OpenSensor openSensor = [sensor, frame](auto period) {
-    return Framed(std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, period), frame);
+  Program::OpenSensor openSensor = [sensor](auto period) {
+    return std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, period);
   };
 
   Program::OpenOutput openOutput;
@@ -90,6 +88,5 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
           Steering(tuned, true), linuxoutput::OpenKeyRoute(only, tuned.Keys));
     };
   }
-  return std::make_unique<Program>(std::move(openSensor), std::move(openOutput),
-                                   frame.FollowsScreen);
+  return std::make_unique<Program>(std::move(openSensor), std::move(openOutput), FrameOf(options));
 }

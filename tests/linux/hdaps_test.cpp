@@ -75,12 +75,12 @@ TEST_F(HdapsTest, TiltIsTheReadingsOffsetFromRestInverted) {
       {"(530,455)", {false, true}, -30, -25},
   };
   for (const auto& c : cases) {
-    auto hdaps = std::make_unique<linuxsensor::HdapsSensor>(root);
-    ASSERT_TRUE(hdaps->Open());
-    FramedTilt sensor(std::move(hdaps), {c.Invert});
+    linuxsensor::HdapsSensor sensor(root);
+    ASSERT_TRUE(sensor.Open());
     Write("position", c.Position);
     Tilt tilt{7, 7};
     ASSERT_TRUE(sensor.Read(tilt)) << c.Position;
+    tilt = Frame{c.Invert}.Applied(tilt);
     EXPECT_EQ(tilt.Vertical, c.Vertical) << c.Position << ": x feeds the vertical tilt";
     EXPECT_EQ(tilt.Horizontal, c.Horizontal) << c.Position << ": y feeds the horizontal tilt";
   }
@@ -100,10 +100,9 @@ TEST_F(HdapsTest, BadReadingsFailAndLeaveTheTilt) {
 }
 
 TEST_F(HdapsTest, LevelMakesTheNextPositionTheRestInsteadOfCalibrate) {
-  auto hdaps = std::make_unique<linuxsensor::HdapsSensor>(root);
-  ASSERT_TRUE(hdaps->Open());
-  linuxsensor::HdapsSensor& plain = *hdaps;
-  FramedTilt sensor(std::move(hdaps), {{true, false}});
+  linuxsensor::HdapsSensor sensor(root);
+  ASSERT_TRUE(sensor.Open());
+  const Frame inverted{{true, false}};  // the level is the device's, whatever the frame
   Tilt tilt{7, 7};
   sensor.Level();
   Write("position", "garbage");
@@ -119,11 +118,10 @@ TEST_F(HdapsTest, LevelMakesTheNextPositionTheRestInsteadOfCalibrate) {
   for (const auto& c : cases) {
     Write("position", c.Position);
     ASSERT_TRUE(sensor.Read(tilt)) << c.Position;
+    tilt = inverted.Applied(tilt);
     EXPECT_EQ(tilt.Vertical, c.Vertical) << c.Position;
     EXPECT_EQ(tilt.Horizontal, c.Horizontal) << c.Position << ", inverted as before";
   }
-  EXPECT_TRUE(plain.Read(tilt));
-  EXPECT_EQ(tilt.Horizontal, 0) << "--list-sensors' tilt is from the same rest";
 }
 
 // The number of open file descriptors of this process.

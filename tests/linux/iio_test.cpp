@@ -111,11 +111,11 @@ class IioBed : public ::testing::Test {
   }
 
   // The native program's sensor, as it wires it, but read in the tick itself: each tick
-  // steers with its own reading.
-  std::unique_ptr<TiltSource> Sensor(Inversion inversion = {}) const {
-    std::unique_ptr<TiltSource> sensor = std::make_unique<linuxsensor::HotplugAccelerometer>(
+  // steers with its own reading, turned by the inversion given.
+  std::unique_ptr<TiltSource> Sensor(Inversion inversion = {}) {
+    frame = {inversion};
+    return std::make_unique<linuxsensor::HotplugAccelerometer>(
         Options(), std::chrono::milliseconds(50), false);
-    return Framed(std::move(sensor), {inversion});
   }
 
   using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -193,7 +193,9 @@ class IioBed : public ::testing::Test {
 
   // One tick through the held keys' decision to the keys that are down.
   std::set<int> Tick(TiltSource& source) {
-    source.Read(tilt);
+    if (source.Read(tilt)) {
+      tilt = frame.Applied(tilt);
+    }
     output->Steer(tilt);
     return keys;
   }
@@ -211,6 +213,7 @@ class IioBed : public ::testing::Test {
   std::unique_ptr<TiltOutput> output = std::make_unique<KeyOutput<linuxoutput::LinuxKeySink>>(
       Steering{}, std::make_unique<Recorder>(keys));
   Tilt tilt;
+  Frame frame;  // what the program turns each reading by
   linuxsensor::IioSensor::ReadAt readAt = nullptr;
   std::map<std::string, std::array<double, 3>> scales;
   std::map<std::string, Matrix> matrices;
