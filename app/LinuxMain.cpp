@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    if (start.Action == "--level") {
-      return linuxapp::AskToLevel(instance);
+    if (IsRequest(start.Action)) {
+      return linuxapp::AskTheRunning(instance, start.Action);
     }
     CheckLinuxOptions(start.Chosen, env);
   } catch (const UsageError& error) {

@@ -261,9 +261,20 @@ constexpr Option kOptions[] = {
      "read the options from FILE instead of ~/.config/tiltkeys/tiltkeys.conf (in "
      "$XDG_CONFIG_HOME if set), one a line as here (--keys wasd); the command line wins over the "
      "file", nullptr, nullptr},
+    {"--start-paused", nullptr, Kind::Setting, kBoth, "[--start-paused]",
+     "start paused: nothing is steered until --resume or --toggle", nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.StartPaused = v != Option::kOff; }},
     {"--level", nullptr, Kind::Action, kBoth, "[--level]",
      "the tiltkeys that runs takes the machine's present position as level; this start then "
      "ends", nullptr, nullptr, nullptr},
+    {"--pause", nullptr, Kind::Action, kBoth, "[--pause]",
+     "the tiltkeys that runs stops steering, every key released at once, and goes on reading "
+     "the tilt; this start then ends", nullptr, nullptr, nullptr},
+    {"--resume", nullptr, Kind::Action, kBoth, "[--resume]",
+     "the tiltkeys that runs steers again; this start then ends", nullptr, nullptr, nullptr},
+    {"--toggle", nullptr, Kind::Action, kBoth, "[--toggle]",
+     "the tiltkeys that runs pauses if it steers, else resumes; this start then ends", nullptr,
+     nullptr, nullptr},
     {"--list-sensors", nullptr, Kind::Action, kLinux, "[--list-sensors]",
      "print the accelerometers found, the one used and why, their tilt, and the route for keys "
      "(or the gamepad or the pointer); then exit", nullptr,
@@ -280,6 +291,10 @@ static_assert(std::size(kOptions) <= Options::kMostOptions, "Options::Given has 
 
 std::span<const Option> OptionTable() {
   return kOptions;
+}
+
+bool IsRequest(const std::string& action) {
+  return action == "--level" || action == "--pause" || action == "--resume" || action == "--toggle";
 }
 
 bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& at, const std::string& name,

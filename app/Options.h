@@ -38,7 +38,11 @@ struct Options {
   static constexpr int kFollowScreen = -1;
   int QuarterTurns = kFollowScreen;
   std::optional<Matrix> MountMatrix;
+  bool StartPaused = false;  // nothing steered until the program is asked to resume
 };
+
+// The actions that ask the tiltkeys that runs (--level, --pause, --resume, --toggle).
+bool IsRequest(const std::string& action);
 
 // The frame that the options turn readings into: inverted axes, then the screen's rotation,
 // which under auto starts at 0 until the display is read.

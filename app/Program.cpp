@@ -6,6 +6,9 @@ int RunProgram(Program& program) {
   try {
     Application->Initialize();
     widgetset::ListenForRequest(kLevelRequest, [&program] { program.Level(); });
+    widgetset::ListenForRequest(kPauseRequest, [&program] { program.Pause(true); });
+    widgetset::ListenForRequest(kResumeRequest, [&program] { program.Pause(false); });
+    widgetset::ListenForRequest(kToggleRequest, [&program] { program.Pause(!program.Paused()); });
     Application->CreateForm(MainForm, program);
     if (program.FollowsScreen()) {
       auto follow = [&program] {

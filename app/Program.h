@@ -13,8 +13,12 @@
 #include "sensor/TiltSource.h"
 #include "ui/MainForm.h"
 
-// The request that `tiltkeys --level` posts to the Windows program that runs.
+// The requests that `tiltkeys --level`, `--pause`, `--resume` and `--toggle` post to the
+// Windows program that runs.
 inline constexpr char kLevelRequest[] = "tiltkeys.LevelRequest";
+inline constexpr char kPauseRequest[] = "tiltkeys.PauseRequest";
+inline constexpr char kResumeRequest[] = "tiltkeys.ResumeRequest";
+inline constexpr char kToggleRequest[] = "tiltkeys.ToggleRequest";
 
 class Program final : public Steerer {
  public:
@@ -34,10 +38,14 @@ class Program final : public Steerer {
     output_ = openOutput_();
     sensor_ = openSensor_(period);
   }
-  // A failed read leaves the tilt as the last good one left it, and the output steers with it.
+  // A failed read leaves the tilt as the last good one left it, and the output steers with it,
+  // unless paused.
   void Tick() override {
     if (sensor_->Read(tilt_) && turns_) {
       tilt_ = frame_.Applied(tilt_);
+    }
+    if (paused_) {
+      return;
     }
     output_->Steer(tilt_);
     steered_ = true;
@@ -52,6 +60,19 @@ class Program final : public Steerer {
       sensor_->Level();
     }
   }
+
+  // Paused, nothing is steered: what the output holds is let go at once (every key up, the
+  // stick at 0, the pointer still), and the sensor is read on, so the tilt and a level go on.
+  // Resumed, the next tick steers with the tilt of the moment. Before the window opens, this
+  // is how the program starts.
+  void Pause(bool paused) {
+    if (paused && steered_) {
+      output_->Steer({});
+      steered_ = false;
+    }
+    paused_ = paused;
+  }
+  bool Paused() const { return paused_; }
 
   bool FollowsScreen() const { return frame_.FollowsScreen; }
   // The display's picture is turned by `quarterTurns` now. Where that turns the frame, what the
@@ -76,6 +97,7 @@ class Program final : public Steerer {
   Frame frame_;
   bool turns_;            // the frame changes a reading: the tick's one test of it
   bool steered_ = false;  // a tick has steered, so something may be held
+  bool paused_ = false;
   Tilt tilt_;
 };
 

@@ -269,10 +269,11 @@ bool Accepted(const Options& options) {
   }
 }
 
-// What --version and --level are for: either stands alone on the command line.
+// What --version and the requests (--level, --pause...) are for: each stands alone on the
+// command line.
 void StandsAlone(const std::vector<std::string>& args, const std::string& action) {
   if (args.size() != 1) {
-    throw UsageError(action + (action == "--level"
+    throw UsageError(action + (IsRequest(action)
                                    ? " asks the tiltkeys that runs, which keeps its own options: "
                                      "give it alone"
                                    : " takes no other option"));
@@ -331,7 +332,7 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
     }
     if (IsAction(program, args[at])) {
       start.Action = args[at];
-      if (start.Action == "--level" || start.Action == "--version") {
+      if (IsRequest(start.Action) || start.Action == "--version") {
         StandsAlone(args, start.Action);
         return start;  // the running program has its settings already
       }

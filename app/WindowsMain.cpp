@@ -1,7 +1,8 @@
-// The Windows program's entry: take the settings and the command line, answer --help and
-// --level, else wire the program and run it. A GUI program has no console: the usage and every
-// error go to a message box. The exit status is 0 on every path but a start that ends the
-// program at once (--help: 0; --level: 0, or 1 with none running; a bad option: 2).
+// The Windows program's entry: take the settings and the command line, answer --help and the
+// requests to the tiltkeys that runs (--level, --pause, --resume, --toggle), else wire the
+// program and run it. A GUI program has no console: the usage and every error go to a message
+// box. The exit status is 0 on every path but a start that ends the program at once (--help: 0;
+// a request: 0, or 1 where none runs or none answers; a bad option: 2).
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/Settings.h"
@@ -9,6 +10,43 @@
 #include "app/Wiring.h"
 #include "platform/os.h"
 #include "ui/vcl/WidgetSet.h"
+
+namespace {
+
+// A request to the tiltkeys that runs, and what its boxes say where none takes it.
+struct Request {
+  const char* Action;
+  const char* Name;
+  const char* NothingTo;   // "tiltkeys is not running, so there is nothing to ..."
+  const char* NothingWas;  // "The running tiltkeys does not answer, so ..."
+};
+constexpr Request kRequests[] = {
+    {"--level", kLevelRequest, "level", "nothing was levelled"},
+    {"--pause", kPauseRequest, "pause", "nothing was paused"},
+    {"--resume", kResumeRequest, "resume", "nothing was resumed"},
+    {"--toggle", kToggleRequest, "pause or resume", "it was neither paused nor resumed"},
+};
+
+int Ask(const Request& request) {
+  switch (widgetset::SendRequest(kMainFormClass, kMainFormCaption, request.Name)) {
+    case widgetset::RequestOutcome::Taken:
+      return 0;
+    case widgetset::RequestOutcome::NoneRunning:
+      widgetset::ShowErrorBox(
+          BoxText(std::string("tiltkeys is not running, so there is nothing to ") +
+                  request.NothingTo + "."),
+          Application->Title);
+      return 1;
+    case widgetset::RequestOutcome::NoAnswer:
+      break;
+  }
+  widgetset::ShowErrorBox(
+      BoxText(std::string("The running tiltkeys does not answer, so ") + request.NothingWas + "."),
+      Application->Title);
+  return 1;
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
   constexpr ProgramKind kWindows = ProgramKind::Windows;
@@ -24,19 +62,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     widgetset::ShowInfoBox(BoxText(HelpText(kWindows, start.SettingsNote())), Application->Title);
     return 0;
   }
-  if (start.Action == "--level") {
-    switch (widgetset::SendRequest(kMainFormClass, kMainFormCaption, kLevelRequest)) {
-      case widgetset::RequestOutcome::Taken:
-        return 0;
-      case widgetset::RequestOutcome::NoneRunning:
-        widgetset::ShowErrorBox(BoxText("tiltkeys is not running, so there is nothing to level."),
-                                Application->Title);
-        return 1;
-      case widgetset::RequestOutcome::NoAnswer:
-        widgetset::ShowErrorBox(
-            BoxText("The running tiltkeys does not answer, so nothing was levelled."),
-            Application->Title);
-        return 1;
+  for (const Request& request : kRequests) {
+    if (start.Action == request.Action) {
+      return Ask(request);
     }
   }
   const std::unique_ptr<Program> program = WireWindowsProgram(start.Chosen);

@@ -184,6 +184,55 @@ TEST_F(CommandLineProgramTest, LevelAsksTheRunningProgramAndEndsAtOnce) {
       << Shown(headless::ErrorBoxes()[0]);
 }
 
+TEST_F(CommandLineProgramTest, PauseResumeAndToggleAskTheRunningProgramAsLevelDoes) {
+  const struct {
+    const char* Action;
+    const char* Request;
+    const char* NoneRuns;
+    const char* NoAnswer;
+  } cases[] = {
+      {"--pause", kPauseRequest, "tiltkeys is not running, so there is nothing to pause.",
+       "The running tiltkeys does not answer, so nothing was paused."},
+      {"--resume", kResumeRequest, "tiltkeys is not running, so there is nothing to resume.",
+       "The running tiltkeys does not answer, so nothing was resumed."},
+      {"--toggle", kToggleRequest,
+       "tiltkeys is not running, so there is nothing to pause or resume.",
+       "The running tiltkeys does not answer, so it was neither paused nor resumed."},
+  };
+  for (const auto& c : cases) {
+    headless::Reset();
+    InstallShockMgr();
+    headless::SetAnotherProgramRunning(true);
+    EXPECT_EQ(RunProgram(c.Action), 0) << c.Action;
+    EXPECT_EQ(headless::RequestsSent(), 1) << c.Action;
+    EXPECT_EQ(headless::RequestName(), c.Request);
+    EXPECT_TRUE(headless::ErrorBoxes().empty()) << c.Action;
+    EXPECT_TRUE(headless::Windows().empty()) << c.Action << ": no window";
+    EXPECT_TRUE(host::DeviceCalls().empty()) << c.Action << ": no device opened";
+
+    headless::Reset();
+    EXPECT_EQ(RunProgram(c.Action), 1) << c.Action << ", none runs";
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(Shown(headless::ErrorBoxes()[0]), c.NoneRuns);
+
+    headless::Reset();
+    headless::SetAnotherProgramRunning(true, false);
+    EXPECT_EQ(RunProgram(c.Action), 1) << c.Action << ", no answer";
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(Shown(headless::ErrorBoxes()[0]), c.NoAnswer);
+
+    headless::Reset();
+    EXPECT_EQ(RunProgram(std::string(c.Action) + " --dead-zone 30"), 2) << "it stands alone";
+    ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
+    const std::string alone =
+        std::string(c.Action) +
+        " asks the tiltkeys that runs, which keeps its own options: give it alone";
+    EXPECT_EQ(Shown(headless::ErrorBoxes()[0]).rfind(alone, 0), 0u)
+        << Shown(headless::ErrorBoxes()[0]);
+    EXPECT_EQ(headless::RequestsSent(), 0);
+  }
+}
+
 TEST_F(CommandLineProgramTest, TheSettingsFileTunesTheTicksAndTheCommandLineWins) {
   auto& driver = InstallShockMgr();
   appData.Write("\xEF\xBB\xBF# for the racing game\r\n--keys wasd\r\n--scan-codes\r\n");

@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, QuitWhileTiltedLeavesTheKeyDown) {
 TEST_F(MainWindowTest, ALevelRequestMakesThePresentPositionLevelForTheTicksAfterIt) {
   auto& driver = InstallShockMgr();
   driver.SetTilt(0, 30);  // Left held
-  headless::Schedule(60, {Input::Request});
+  headless::Schedule(60, {Input::Request, kLevelRequest});
   headless::ScheduleProbe(130, [&driver] { driver.SetTilt(0, 0); });
   QuitAt(160);
   EXPECT_EQ(RunProgram(), 0);
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, ALevelRequestMakesThePresentPositionLevelForTheTicksAfter
 TEST_F(MainWindowTest, ALevelRequestAfterTheCloseIsNotTaken) {
   InstallShockMgr().SetTilt(0, 30);
   headless::Schedule(60, {Input::PostedClose});
-  headless::Schedule(60, {Input::Request});  // posted behind the close
+  headless::Schedule(60, {Input::Request, kLevelRequest});  // posted behind the close
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(headless::ErrorBoxes().empty()) << "the accelerometer went with the close";
 }

@@ -22,8 +22,15 @@ namespace linuxapp {
 
 namespace {
 
-constexpr std::string_view kLevel = "level\n";
-constexpr std::string_view kShow = "show\n";
+// Each request is one line; nothing else that comes means anything.
+constexpr struct {
+  Request Is;
+  std::string_view Line;
+} kLines[] = {{Request::Level, "level\n"},
+              {Request::Show, "show\n"},
+              {Request::Pause, "pause\n"},
+              {Request::Resume, "resume\n"},
+              {Request::Toggle, "toggle\n"}};
 constexpr std::string_view kTaken = "taken\n";  // the answer, once the request is taken
 
 // How long a request waits for the one that runs: to connect, to send and to hear its answer.
@@ -67,12 +74,13 @@ gboolean OnRequestData(int fd, GIOCondition, gpointer data) {
     if (line.find('\n') == std::string_view::npos && connection->Length < sizeof connection->Line) {
       return G_SOURCE_CONTINUE;
     }
-    // Only these two lines mean anything; nothing else in them is read. A request that is
-    // taken is answered; one that is not (the program is closing) is closed unanswered.
-    if ((line == kLevel || line == kShow) &&
-        (*connection->Take)(line == kLevel ? Request::Level : Request::Show)) {
-      [[maybe_unused]] const ssize_t sent =
-          send(fd, kTaken.data(), kTaken.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    // A request that is taken is answered; one that is not (the program is closing) is closed
+    // unanswered.
+    for (const auto& known : kLines) {
+      if (line == known.Line && (*connection->Take)(known.Is)) {
+        [[maybe_unused]] const ssize_t sent =
+            send(fd, kTaken.data(), kTaken.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      }
     }
   }
   ::close(fd);
@@ -144,7 +152,10 @@ bool Instance::Ask(Request request, std::string& why) const {
       return false;
     }
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-      const std::string_view line = request == Request::Level ? kLevel : kShow;
+      std::string_view line;
+      for (const auto& known : kLines) {
+        line = known.Is == request ? known.Line : line;
+      }
       const bool sent = send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
                         static_cast<ssize_t>(line.size());
       char answer[kTaken.size()] = {};

@@ -1,6 +1,7 @@
 // One tiltkeys steers for a user at a time. The one that runs holds a lock in $XDG_RUNTIME_DIR
 // and listens on a socket beside it that only its owner can reach; another start asks it to
-// take the present position as level (tiltkeys --level) or to show its window, and ends.
+// take the present position as level (tiltkeys --level), to pause or resume (--pause,
+// --resume, --toggle) or to show its window, and ends.
 #pragma once
 
 #include <functional>
@@ -8,7 +9,7 @@
 
 namespace linuxapp {
 
-enum class Request { Level, Show };
+enum class Request { Level, Show, Pause, Resume, Toggle };
 
 class Instance {
  public:

@@ -8,15 +8,17 @@
 
 namespace linuxapp {
 
-// tiltkeys --level: the exit status, 0, or 1 (with a line) where none runs.
-int AskToLevel(const Instance& instance);
+// tiltkeys --level, --pause, --resume or --toggle: the exit status, 0, or 1 (with a line)
+// where none runs or none answers.
+int AskTheRunning(const Instance& instance, const std::string& action);
 
 // Whether this start is the one that runs for the user; if another already runs, its window
 // comes to the front instead, and `status` is this start's exit status.
 bool BecomeTheRunning(Instance& instance, int& status);
 
-// From the event loop on: a level request levels `program`, a show request brings the main
-// window to the front; neither once the application has ended.
+// From the event loop on: a level request levels `program`, a pause, resume or toggle request
+// pauses or resumes it, a show request brings the main window to the front; none once the
+// application has ended.
 void TakeRequests(Instance& instance, Program& program);
 
 }  // namespace linuxapp

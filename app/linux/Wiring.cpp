@@ -88,5 +88,8 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
           Steering(tuned, true), linuxoutput::OpenKeyRoute(only, tuned.Keys));
     };
   }
-  return std::make_unique<Program>(std::move(openSensor), std::move(openOutput), FrameOf(options));
+  auto program =
+      std::make_unique<Program>(std::move(openSensor), std::move(openOutput), FrameOf(options));
+  program->Pause(options.StartPaused);
+  return program;
 }

@@ -8,7 +8,7 @@
 #include "sensor/NotebookTilt.h"
 
 std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
-  return std::make_unique<Program>(
+  auto program = std::make_unique<Program>(
       [](std::chrono::milliseconds period) { return std::make_unique<NotebookTilt>(period); },
       [options]() -> std::unique_ptr<TiltOutput> {
         if (options.Mouse) {
@@ -18,4 +18,6 @@ std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
                                                            options.ScanCodes);
       },
       FrameOf(options));
+  program->Pause(options.StartPaused);
+  return program;
 }

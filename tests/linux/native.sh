@@ -309,6 +309,41 @@ position 530,500
 expect_held "" "back at the new level"
 pass "--level: exit status 0; the tilt it was taken at is level, and the old level holds Down"
 
+# --pause, --resume and --toggle: the tiltkeys that runs lets go of its keys at once and reads
+# on (a level while paused is taken), then steers again.
+mkdir -m 700 "$root/nobody"
+run env XDG_RUNTIME_DIR="$root/nobody" "$tiltkeys" --pause
+[ "$status" -eq 1 ] && [ "$stderr" = "tiltkeys: nothing to pause: no tiltkeys is running for this user" ] ||
+  fail "--pause with none running: status $status, '$stderr'"
+run "$tiltkeys" --toggle --dead-zone 30
+usage_error "--toggle asks the tiltkeys that runs, which keeps its own options: give it alone" ||
+  fail "--toggle with an option: status $status, '$stderr'"
+position 500,500
+expect_held "Down " "before --pause"
+run "$tiltkeys" --pause
+[ "$status" -eq 0 ] && [ -z "$stdout$stderr" ] || fail "--pause: status $status, '$stderr'"
+expect_held "" "paused"
+position 530,470
+sleep 0.5
+[ "$(held)" = "" ] || fail "paused, tilted: held '$(held)'"
+run "$tiltkeys" --level
+[ "$status" -eq 0 ] || fail "--level while paused: status $status, '$stderr'"
+sleep 0.3  # the level is the position of the next reading
+run "$tiltkeys" --resume
+[ "$status" -eq 0 ] && [ -z "$stdout$stderr" ] || fail "--resume: status $status, '$stderr'"
+position 560,470
+expect_held "Up " "resumed, with the level taken while paused"
+run "$tiltkeys" --toggle
+expect_held "" "--toggle while steering"
+run "$tiltkeys" --toggle
+expect_held "Up " "--toggle while paused"
+position 530,500
+sleep 0.3
+run "$tiltkeys" --level
+sleep 0.3
+expect_held "" "levelled again where it was"
+pass "--pause releases at once and reads on, a level while paused is taken, --resume and --toggle steer again; none running or with an option: one line"
+
 # Another start shows the window of the one that runs, and ends: one steers, not two.
 xdotool windowunmap --sync "$window"
 run "$tiltkeys" --keys wasd

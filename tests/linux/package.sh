@@ -53,9 +53,12 @@ entry=$out/package/root/usr/share/applications/tiltkeys.desktop
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 grep -qx "Exec=tiltkeys --level" <<<"$(sed -n '/^\[Desktop Action level\]$/,$p' "$entry")" &&
   grep -qx "Name=Level here" "$entry" || fail "the desktop entry has no action 'Level here'"
+grep -qx "Exec=tiltkeys --toggle" <<<"$(sed -n '/^\[Desktop Action toggle\]$/,$p' "$entry")" &&
+  grep -qx "Name=Pause or resume" "$entry" && grep -qx "Actions=level;toggle;" "$entry" ||
+  fail "the desktop entry has no action 'Pause or resume'"
 tiltkeys=$out/package/root/usr/bin/tiltkeys
 [ "$("$tiltkeys" --version)" = "tiltkeys $version" ] || fail "--version: $("$tiltkeys" --version)"
-pass "extracted: a valid desktop entry with the action 'Level here', and --version says $version"
+pass "extracted: a valid desktop entry with the actions 'Level here' and 'Pause or resume', and --version says $version"
 
 root=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT

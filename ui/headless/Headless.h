@@ -50,7 +50,7 @@ enum class Input {
   Resize,         // the frame dragged to a new size
   TaskbarClose,   // Close on the taskbar button: a request posted to the application
   PostedClose,    // a close request posted to the main window by another program
-  Request,        // posted by another start of the program: what ListenForRequest takes
+  Request,        // posted by another start of the program (target: the request's name)
   DisplayChange,  // a display's settings changed (WM_DISPLAYCHANGE): what WatchScreenRotation hears
 };
 
@@ -59,7 +59,7 @@ struct ScheduledInput {
       : Kind(kind), Target(std::move(target)), Width(width), Height(height) {}
 
   Input Kind;
-  std::string Target;  // a button's name, for clicks
+  std::string Target;  // a button's name, for clicks; a request's name
   int Width;           // the new size, for Resize
   int Height;
 };

@@ -43,7 +43,7 @@ struct World {
   int RequestsSent = 0;
   std::string RequestFormClass;
   std::string RequestName;
-  std::function<void()> RequestHandler;
+  std::map<std::string, std::function<void()>> RequestHandlers;
   std::function<void()> DisplayWatcher;
 };
 
@@ -106,8 +106,9 @@ void Deliver(const Scheduled& event) {
         Application->MainForm()->Close();
         break;
       case Input::Request:
-        if (!Application->Terminated() && TheWorld().RequestHandler) {
-          TheWorld().RequestHandler();
+        if (auto handler = TheWorld().RequestHandlers.find(event.Input.Target);
+            !Application->Terminated() && handler != TheWorld().RequestHandlers.end()) {
+          handler->second();
         }
         break;
       case Input::DisplayChange:
@@ -300,7 +301,7 @@ RequestOutcome SendRequest(const std::string& formClass, const std::string&,
 
 void ListenForRequest(const std::string& name, std::function<void()> handler) {
   TheWorld().RequestName = name;
-  TheWorld().RequestHandler = std::move(handler);
+  TheWorld().RequestHandlers[name] = std::move(handler);
 }
 
 // As the Win32 widget set reads it, over the host's displays (platform/host/Display.h); the

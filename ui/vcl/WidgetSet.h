@@ -46,7 +46,8 @@ void BringToFront(Window* window);
 // it to the main form of the program that already runs, found by its class and caption (where
 // several run, the first found gets it), and waits up to kRequestWait for its answer: taken,
 // none runs, or no answer (a program that hangs or is stopped, or is closing and takes none).
-// ListenForRequest hands each one that reaches this program's main form to `handler`, while
+// ListenForRequest (once for each name) hands each one that reaches this program's main form to
+// its `handler`, while
 // the application runs, and answers it. Window systems that find no windows by class and
 // caption (X11, Wayland) have no such requests: there none runs and ListenForRequest hears
 // nothing.

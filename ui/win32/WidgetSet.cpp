@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/os.h"
 #include "ui/vcl/Forms.h"
@@ -83,8 +84,8 @@ Window* ControlOf(const Window& form, LPARAM named, Window::Kind kind) {
   return found != form.Controls.end() && found->second->Type == kind ? found->second : nullptr;
 }
 
-// The request that ListenForRequest registered, which another start of the program posts to
-// the main form, and who takes it. It carries nothing: wParam and lParam are not read.
+// A request that ListenForRequest registered, which another start of the program posts to the
+// main form, and who takes it. It carries nothing: wParam and lParam are not read.
 struct Request {
   UINT Message = 0;
   std::function<void()> Handler;
@@ -93,9 +94,18 @@ struct Request {
 // What the main form answers a request that it has taken.
 constexpr LRESULT kRequestTaken = 1;
 
-Request& Listened() {
-  static auto* request = new Request;
-  return *request;
+std::vector<Request>& Listened() {
+  static auto* requests = new std::vector<Request>;
+  return *requests;
+}
+
+const Request* ListenedFor(UINT message) {
+  for (const Request& request : Listened()) {
+    if (request.Message == message && message != 0) {
+      return &request;
+    }
+  }
+  return nullptr;
 }
 
 // Who WatchScreenRotation tells of a display's change.
@@ -106,9 +116,9 @@ std::function<void()>& DisplayWatcher() {
 
 LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& form = static_cast<TForm&>(*window.Component);
-  if (message == Listened().Message && message != 0) {
+  if (const Request* request = ListenedFor(message)) {
     if (&form == Application->MainForm() && !Application->Terminated()) {
-      Listened().Handler();
+      request->Handler();
       return kRequestTaken;
     }
     return 0;  // closing: not taken
@@ -393,8 +403,7 @@ RequestOutcome SendRequest(const std::string& formClass, const std::string& capt
 }
 
 void ListenForRequest(const std::string& name, std::function<void()> handler) {
-  Listened().Message = RegisterWindowMessageW(Wide(name).c_str());
-  Listened().Handler = std::move(handler);
+  Listened().push_back({RegisterWindowMessageW(Wide(name).c_str()), std::move(handler)});
 }
 
 ScreenRotation ReadScreenRotation(Window* window) {
