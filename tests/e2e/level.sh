@@ -1,6 +1,7 @@
-# Level again without a restart, and settings that last: tiltkeys.exe --level reaches the
-# tiltkeys.exe that runs, or says in a box that none does; tiltkeys.conf in the prefix's
-# APPDATA tunes the steering, and a bad line in it is a box that names the file and the line.
+# Level again without a restart, pause and resume, and settings that last: tiltkeys.exe
+# --level, --pause, --resume and --toggle reach the tiltkeys.exe that runs, or say in a box
+# that none does; tiltkeys.conf in the prefix's APPDATA tunes the steering, and a bad line in
+# it is a box that names the file and the line.
 source "$(dirname "$0")/lib.sh"
 
 # Tilted 30 to the left edge: Left held. --level makes that level, so Left is released; back
@@ -17,6 +18,29 @@ expect_ticks "after --level, tilted 30 is level" "u25 u27 u26 u28"
 tilt 0 0
 expect_ticks "back where level was before" "d27 u26 u28"
 pass "--level: exit status 0, Left released, and the old level now holds Right"
+
+# --pause: every key up at once, then nothing; --resume and a second --toggle steer again.
+ask() {
+  local status=0
+  timeout 30 wine "$EXE" "$1" >>"$WINE_LOG" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "$1 with tiltkeys running: exit status $status"
+  if wctl wait tiltkeys 0; then fail "$1 with tiltkeys running showed a box"; fi
+}
+# The key events since line `from` of the log: "u25 u27 u26 u28 ".
+events_since() { tail -n +$(($1 + 1)) "$KEYS" | awk '{ printf "%s%s ", substr($2, 1, 1), $3 }'; }
+for pause in --pause --toggle; do
+  from=$(wc -l <"$KEYS")
+  ask "$pause"
+  taken=$(wc -l <"$KEYS")
+  sleep 1
+  seen=$(events_since "$from")
+  [[ "$seen" == *"d27 u26 u28 u25 u27 u26 u28 " ]] && [ -z "$(events_since "$taken")" ] ||
+    fail "$pause: key events '$seen', not every key up once and nothing after"
+  resume=$([ "$pause" = --pause ] && echo --resume || echo --toggle)
+  ask "$resume"
+  expect_ticks "after $pause, then $resume" "d27 u26 u28"
+done
+pass "--pause and --toggle: every key up at once and nothing for a second; --resume and --toggle: Right held again"
 stop_keylog
 
 # A tiltkeys.exe that is stopped does not answer: --level gives up within its bound, in a box.
@@ -47,6 +71,15 @@ wctl close tiltkeys
 expect_exit 1 "--level with none running"
 [ "$(requests create | wc -l)" -eq 0 ] || fail "--level opened the device"
 pass "--level with none running: a box that says so, exit status 1"
+
+launch_tiltkeys --toggle
+wctl wait tiltkeys 30 || fail "no box titled tiltkeys for --toggle with none running"
+box=$(wctl info tiltkeys)
+grep -q "tiltkeys is not running, so there is nothing to pause or resume." <<<"$box" ||
+  fail "the box does not say that none runs: $box"
+wctl close tiltkeys
+expect_exit 1 "--toggle with none running"
+pass "--toggle with none running: a box that says so, exit status 1"
 
 appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
 [ -d "$appdata" ] || fail "the prefix's APPDATA is not a folder: $appdata"
