@@ -1,13 +1,16 @@
 # Tilt as analog input on the real kernel. --gamepad: the uinput gamepad as evdev and udev see
 # it (its ids, capabilities, axes and tags), its stick for five poses of hdaps and of the
 # kernel's IIO driver, SDL 2 as a real client (one game controller, mapped, with the stick's
-# signs and proportions), and the stick back at 0 before the device goes at SIGTERM. --mouse:
-# the pointer as a uinput mouse, its REL events for a tilt, and none when level.
+# signs and proportions), --toggle with the stick held, and the stick back at 0 before the
+# device goes at SIGTERM. --mouse: the pointer as a uinput mouse, its REL events for a tilt, and
+# none when level.
 #
 #   analog.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=analog
 . "$(dirname "$0")/lib.sh"
 start_desktop
+mkdir -m 700 "$scratch/run"
+export XDG_RUNTIME_DIR=$scratch/run # a login session's, for --toggle
 export TILTKEYS_HDAPS_ROOT=$hdaps
 device="tiltkeys gamepad"
 built_tools=$(dirname "$tiltkeys")/../tools/linux
@@ -88,6 +91,21 @@ sdl_pid=$SDL_PID
 exec {SDL[1]}>&-
 wait "$sdl_pid" || fail "sdl_pad ended with an error"
 pass "SDL finds exactly one game controller, mapped, and its left stick follows the five poses within 2 %"
+
+# --toggle with the stick held: back to 0 at once, and there while tilted further; --toggle
+# again, and it follows the tilt.
+hdaps_pose 500,550
+expect_stick "-16383 0" "left edge down, before --toggle"
+"$tiltkeys" --toggle || fail "--toggle: exit status $?"
+expect_stick "0 0" "paused by --toggle"
+hdaps_pose 500,600
+sleep 1
+[ "$(stick)" = "0 0" ] || fail "paused, tilted further: the stick is at '$(stick)'"
+"$tiltkeys" --toggle || fail "--toggle again: exit status $?"
+expect_stick "-32767 0" "resumed by --toggle"
+hdaps_pose level
+expect_stick "0 0" "level, resumed"
+pass "--toggle with the stick held: 0 at once and while tilted; --toggle again: the stick follows"
 
 # SIGTERM with the stick left: the stick goes back to 0, then the device goes.
 motion=$scratch/motion
