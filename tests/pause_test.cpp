@@ -115,16 +115,7 @@ TEST_F(PauseTest, ARequestDuringTheCloseIsNotTaken) {
   EXPECT_TRUE(headless::ErrorBoxes().empty());
 }
 
-// What a program hands its output, in order: the stick and the pointer see the same.
-class Recorded final : public TiltOutput {
- public:
-  explicit Recorded(std::vector<Tilt>& steered) : steered_(steered) {}
-  void Steer(const Tilt& tilt) override { steered_.push_back(tilt); }
-
- private:
-  std::vector<Tilt>& steered_;
-};
-
+// A sensor that always reads the same tilt.
 class Still final : public TiltSource {
  public:
   bool Read(Tilt& tilt) override {
@@ -137,7 +128,7 @@ class Still final : public TiltSource {
 TEST(Pause, TheOutputIsLevelledOnceAtThePauseAndHearsNothingUntilTheNextTickAfterTheResume) {
   std::vector<Tilt> steered;
   Program program([](std::chrono::milliseconds) { return std::make_unique<Still>(); },
-                  [&steered] { return std::make_unique<Recorded>(steered); });
+                  [&steered] { return std::make_unique<RecordedOutput>(steered); });
   program.Pause(true);  // --start-paused
   program.Start(std::chrono::milliseconds(50));
   program.Tick();

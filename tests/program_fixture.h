@@ -5,10 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "output/TiltOutput.h"
 #include "tests/host_fixture.h"
 #include "tests/settings_folder.h"
 #include "ui/MainForm.h"
 #include "ui/headless/Headless.h"
+
+// What a program hands its output, every tilt in order: the keys, the stick and the pointer
+// all steer from these.
+class RecordedOutput final : public TiltOutput {
+ public:
+  explicit RecordedOutput(std::vector<Tilt>& steered) : steered_(steered) {}
+  void Steer(const Tilt& tilt) override { steered_.push_back(tilt); }
+
+ private:
+  std::vector<Tilt>& steered_;
+};
 
 // Notes the virtual time of each request and whether the window was on screen.
 class ObservedShockMgr : public SimulatedShockMgr {

@@ -95,16 +95,6 @@ class Told final : public TiltSource {
   int levels = 0;
 };
 
-// What a program hands its output: every tilt, in order.
-class Recorded final : public TiltOutput {
- public:
-  explicit Recorded(std::vector<Tilt>& steered) : steered_(steered) {}
-  void Steer(const Tilt& tilt) override { steered_.push_back(tilt); }
-
- private:
-  std::vector<Tilt>& steered_;
-};
-
 // A program over a source told what to read, in `frame`, steering into `steered`.
 Program ToldProgram(Told*& device, std::vector<Tilt>& steered, const Frame& frame) {
   return Program(
@@ -113,7 +103,7 @@ Program ToldProgram(Told*& device, std::vector<Tilt>& steered, const Frame& fram
         device = told.get();
         return told;
       },
-      [&steered] { return std::make_unique<Recorded>(steered); }, frame);
+      [&steered] { return std::make_unique<RecordedOutput>(steered); }, frame);
 }
 
 TEST(Rotation, TheTickTurnsEachGoodReadingOnceAndLeavesTheLevelToTheDevice) {

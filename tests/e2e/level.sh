@@ -62,24 +62,18 @@ pass "--level to a stopped tiltkeys: a box after ${waited} ms that says it does 
 TILTKEYS_PID=$running
 stop_tiltkeys
 
-launch_tiltkeys --level
-wctl wait tiltkeys 30 || fail "no box titled tiltkeys for --level with none running"
-box=$(wctl info tiltkeys)
-grep -q "tiltkeys is not running, so there is nothing to level." <<<"$box" ||
-  fail "the box does not say that none runs: $box"
-wctl close tiltkeys
-expect_exit 1 "--level with none running"
-[ "$(requests create | wc -l)" -eq 0 ] || fail "--level opened the device"
-pass "--level with none running: a box that says so, exit status 1"
-
-launch_tiltkeys --toggle
-wctl wait tiltkeys 30 || fail "no box titled tiltkeys for --toggle with none running"
-box=$(wctl info tiltkeys)
-grep -q "tiltkeys is not running, so there is nothing to pause or resume." <<<"$box" ||
-  fail "the box does not say that none runs: $box"
-wctl close tiltkeys
-expect_exit 1 "--toggle with none running"
-pass "--toggle with none running: a box that says so, exit status 1"
+for request in "--level level" "--toggle pause or resume"; do
+  read -r action nothing <<<"$request"
+  launch_tiltkeys "$action"
+  wctl wait tiltkeys 30 || fail "no box titled tiltkeys for $action with none running"
+  box=$(wctl info tiltkeys)
+  grep -q "tiltkeys is not running, so there is nothing to $nothing." <<<"$box" ||
+    fail "the box does not say that none runs: $box"
+  wctl close tiltkeys
+  expect_exit 1 "$action with none running"
+  [ "$(requests create | wc -l)" -eq 0 ] || fail "$action opened the device"
+  pass "$action with none running: a box that says so, exit status 1"
+done
 
 appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
 [ -d "$appdata" ] || fail "the prefix's APPDATA is not a folder: $appdata"

@@ -130,17 +130,7 @@ expect_exit_0() {
   pass "$1: exit status 0"
 }
 
-held() { "$tools/xkeysdown" | tr '\n' ' '; }
-
-# Waits up to 5 s for the X server to hold exactly `keys`; fails with `what` if it does not.
-expect_held() {
-  local keys=$1 what=$2
-  for _ in $(seq 50); do
-    [ "$(held)" = "$keys" ] && return
-    sleep 0.1
-  done
-  fail "$what: held '$(held)', not '$keys'"
-}
+. "$(dirname "$0")/held.sh"
 
 : >"$keys"
 "$tools/xkeylog" "$keys" &

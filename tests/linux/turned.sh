@@ -56,16 +56,7 @@ stop_weston() {
   weston_pid=""
 }
 
-held() { "$tools/xkeysdown" | tr '\n' ' '; }
-# Waits up to 5 s for XWayland to hold exactly `keys`; fails with `what` if it does not.
-expect_held() {
-  local keys=$1 what=$2
-  for _ in $(seq 50); do
-    [ "$(held)" = "$keys" ] && return
-    sleep 0.1
-  done
-  fail "$what: held '$(held)', not '$keys'"
-}
+. "$(dirname "$0")/held.sh"
 
 # Runs tiltkeys with GDK's back end `backend` and the options given, tilts the left edge down,
 # then the far edge, then level, and checks the keys held at each against `left` and `far`.
