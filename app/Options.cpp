@@ -158,8 +158,8 @@ constexpr Option kOptions[] = {
      "convertibles' and tablets' sensors)", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.DeadZone = Counts("--dead-zone", v, 0); }},
     {"--hysteresis", "H", Kind::Setting, kBoth, "[--hysteresis H]",
-     "a key that is down stays down until the tilt is back H counts inside the dead zone's edge, "
-     "so that a tilt resting at the edge does not stutter (0 to the dead zone; default 0)",
+     "a key that is down stays down until the tilt is back H counts inside the dead zone's edge; "
+     "a tilt resting at the edge then does not stutter (0 to the dead zone; default 0)",
      nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.Hysteresis = Counts("--hysteresis", v, 0); },
      Option::kKeys},
@@ -174,7 +174,7 @@ constexpr Option kOptions[] = {
      [](Options& o, const std::string& v) { o.Tuned.FullTilt = Counts("--full-tilt", v, 1); },
      Option::kPulse | Option::kAnalog},
     {"--mouse", nullptr, Kind::Setting, kBoth, "[--mouse [--mouse-speed P]]",
-     "move the pointer instead of pressing keys, in the direction of the tilt, the faster the "
+     "move the pointer instead of pressing keys; in the direction of the tilt, the faster the "
      "more it is tilted past the dead zone: for a marble game (Neverball with the mouse) or a "
      "map", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Mouse = v != Option::kOff; }, Option::kMouse,
@@ -218,8 +218,7 @@ constexpr Option kOptions[] = {
        o.Tuned.HorizontalSpeed = Percent("--horizontal-speed", v, 1, 400);
      }, Option::kAnalog},
     {"--vertical-speed", "PERCENT", Kind::Setting, kBoth, "[--vertical-speed PERCENT]",
-     "the same for up and down, e.g. 150 where tilting towards and away is harder than "
-     "rolling", nullptr, nullptr,
+     "the same for up and down (150 where tilting towards and away is harder than rolling)", nullptr, nullptr,
      [](Options& o, const std::string& v) {
        o.Tuned.VerticalSpeed = Percent("--vertical-speed", v, 1, 400);
      }, Option::kAnalog},
@@ -230,10 +229,10 @@ constexpr Option kOptions[] = {
      nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.Steered = SteeredAxes(v); }},
     {"--rotate", "auto|DEGREES", Kind::Setting, kBoth, "[--rotate auto|0|90|180|270]",
-     "the screen's rotation, so that tilting the picture's left edge down presses Left "
-     "whichever way the screen is turned: auto (the default) follows the display the window is "
-     "on, as it turns; 0, 90, 180 or 270 fix it, counted as the display settings count it (90: "
-     "portrait, the picture's top at the machine's left edge; 0: the machine's own frame)",
+     "the screen's rotation; tilting the picture's left edge down presses Left whichever way "
+     "the screen is turned. auto (the default) follows the display the window is on, as it "
+     "turns; 0, 90, 180 or 270 fix it, counted as the display settings count it (90: portrait, "
+     "the picture's top at the machine's left edge; 0: the machine's own frame)",
      nullptr, nullptr,
      [](Options& o, const std::string& v) { o.QuarterTurns = QuarterTurns(v); }},
     {"--sensor", "hdaps|iio|FOLDER", Kind::Setting, kLinux, "[--sensor hdaps|iio|FOLDER]",
@@ -262,19 +261,19 @@ constexpr Option kOptions[] = {
      "$XDG_CONFIG_HOME if set), one a line as here (--keys wasd); the command line wins over the "
      "file", nullptr, nullptr},
     {"--start-paused", nullptr, Kind::Setting, kBoth, "[--start-paused]",
-     "start paused: nothing is steered until --resume or --toggle", nullptr, nullptr,
+     "start paused; nothing is steered until --resume or --toggle", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.StartPaused = v != Option::kOff; }},
-    {"--level", nullptr, Kind::Action, kBoth, "[--level]",
+    {"--level", nullptr, Kind::Action, kBoth, "[--level|--pause|--resume|--toggle]",
      "the tiltkeys that runs takes the machine's present position as level; this start then "
      "ends", nullptr, nullptr, nullptr},
-    {"--pause", nullptr, Kind::Action, kBoth, "[--pause]",
-     "the tiltkeys that runs stops steering, every key released at once, and goes on reading "
-     "the tilt; this start then ends", nullptr, nullptr, nullptr},
-    {"--resume", nullptr, Kind::Action, kBoth, "[--resume]",
-     "the tiltkeys that runs steers again; this start then ends", nullptr, nullptr, nullptr},
-    {"--toggle", nullptr, Kind::Action, kBoth, "[--toggle]",
-     "the tiltkeys that runs pauses if it steers, else resumes; this start then ends", nullptr,
-     nullptr, nullptr},
+    {"--pause", nullptr, Kind::Action, kBoth, "",
+     "pause the tiltkeys that runs; it releases every key at once, steers no more and reads "
+     "the tilt on; this start then ends", nullptr, nullptr, nullptr},
+    {"--resume", nullptr, Kind::Action, kBoth, "",
+     "resume the tiltkeys that runs; it steers again; this start then ends", nullptr, nullptr,
+     nullptr},
+    {"--toggle", nullptr, Kind::Action, kBoth, "",
+     "--pause, or --resume if paused; this start then ends", nullptr, nullptr, nullptr},
     {"--list-sensors", nullptr, Kind::Action, kLinux, "[--list-sensors]",
      "print the accelerometers found, the one used and why, their tilt, and the route for keys "
      "(or the gamepad or the pointer); then exit", nullptr,

@@ -90,8 +90,14 @@ wctl wait tiltkeys 30 || fail "no box titled tiltkeys for --help"
 box=$(wctl info tiltkeys)
 grep -q -- "--pulse" <<<"$box" && grep -q -- "--scan-codes" <<<"$box" ||
   fail "--help does not show the usage: $box"
+# The box, OK button and all, on a 1024-line screen: X's view of its frame.
+read -r top height < <(xdotool search --name '^tiltkeys$' getwindowgeometry --shell | head -n 5 |
+  awk -F= '$1 == "Y" { y = $2 } $1 == "HEIGHT" { h = $2 } END { print y, h }')
+screen=$(xdpyinfo | awk '/dimensions:/ { split($2, size, "x"); print size[2] }')
+[ "$top" -ge 0 ] && [ $((top + height)) -le "$screen" ] ||
+  fail "--help: the box, $height high at $top, does not fit the screen's $screen"
 wctl wait "$TITLE" 0 && fail "the main window appeared"
 wctl close tiltkeys
 expect_exit 0 "--help"
 [ "$(requests create | wc -l)" -eq 0 ] || fail "--help opened the device"
-pass "--help: the usage in a box, no window, exit status 0"
+pass "--help: the usage in a box that fits the screen ($height of $screen high), no window, exit status 0"
