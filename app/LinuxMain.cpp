@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    if (IsRequest(start.Action)) {
-      return linuxapp::AskTheRunning(instance, start.Action);
+    if (const RequestAction* request = RequestOf(start.Action)) {
+      return linuxapp::AskTheRunning(instance, *request);
     }
     CheckLinuxOptions(start.Chosen, env);
   } catch (const UsageError& error) {

@@ -292,8 +292,13 @@ std::span<const Option> OptionTable() {
   return kOptions;
 }
 
-bool IsRequest(const std::string& action) {
-  return action == "--level" || action == "--pause" || action == "--resume" || action == "--toggle";
+const RequestAction* RequestOf(const std::string& action) {
+  for (const RequestAction& request : kRequestActions) {
+    if (action == request.Action) {
+      return &request;
+    }
+  }
+  return nullptr;
 }
 
 bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& at, const std::string& name,

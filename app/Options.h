@@ -41,8 +41,35 @@ struct Options {
   bool StartPaused = false;  // nothing steered until the program is asked to resume
 };
 
-// The actions that ask the tiltkeys that runs (--level, --pause, --resume, --toggle).
-bool IsRequest(const std::string& action);
+// What another start asks of the tiltkeys that runs. Show is a second start's, on Linux, where
+// one tiltkeys runs a user; the others are actions of the command line.
+enum class Request { Level, Pause, Resume, Toggle, Show };
+
+// The messages that the requests are posted as to the Windows program that runs.
+inline constexpr char kLevelRequest[] = "tiltkeys.LevelRequest";
+inline constexpr char kPauseRequest[] = "tiltkeys.PauseRequest";
+inline constexpr char kResumeRequest[] = "tiltkeys.ResumeRequest";
+inline constexpr char kToggleRequest[] = "tiltkeys.ToggleRequest";
+
+// A request of the command line: its action, its Windows message, and what is said where none
+// takes it.
+struct RequestAction {
+  Request Is;
+  const char* Action;      // "--pause"
+  const char* Message;     // kPauseRequest
+  const char* NothingTo;   // none runs: "nothing to pause"
+  const char* NothingWas;  // none answers (Windows): "nothing was paused"
+};
+inline constexpr RequestAction kRequestActions[] = {
+    {Request::Level, "--level", kLevelRequest, "level", "nothing was levelled"},
+    {Request::Pause, "--pause", kPauseRequest, "pause", "nothing was paused"},
+    {Request::Resume, "--resume", kResumeRequest, "resume", "nothing was resumed"},
+    {Request::Toggle, "--toggle", kToggleRequest, "pause or resume",
+     "it was neither paused nor resumed"},
+};
+
+// The request that `action` makes; null where it is none.
+const RequestAction* RequestOf(const std::string& action);
 
 // The frame that the options turn readings into: inverted axes, then the screen's rotation,
 // which under auto starts at 0 until the display is read.

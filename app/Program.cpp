@@ -5,10 +5,10 @@
 int RunProgram(Program& program) {
   try {
     Application->Initialize();
-    widgetset::ListenForRequest(kLevelRequest, [&program] { program.Level(); });
-    widgetset::ListenForRequest(kPauseRequest, [&program] { program.Pause(true); });
-    widgetset::ListenForRequest(kResumeRequest, [&program] { program.Pause(false); });
-    widgetset::ListenForRequest(kToggleRequest, [&program] { program.Pause(!program.Paused()); });
+    for (const RequestAction& request : kRequestActions) {
+      widgetset::ListenForRequest(request.Message,
+                                  [&program, is = request.Is] { program.Take(is); });
+    }
     Application->CreateForm(MainForm, program);
     if (program.FollowsScreen()) {
       auto follow = [&program] {

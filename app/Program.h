@@ -8,17 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/Options.h"
 #include "output/TiltOutput.h"
 #include "sensor/Frame.h"
 #include "sensor/TiltSource.h"
 #include "ui/MainForm.h"
-
-// The requests that `tiltkeys --level`, `--pause`, `--resume` and `--toggle` post to the
-// Windows program that runs.
-inline constexpr char kLevelRequest[] = "tiltkeys.LevelRequest";
-inline constexpr char kPauseRequest[] = "tiltkeys.PauseRequest";
-inline constexpr char kResumeRequest[] = "tiltkeys.ResumeRequest";
-inline constexpr char kToggleRequest[] = "tiltkeys.ToggleRequest";
 
 class Program final : public Steerer {
  public:
@@ -73,6 +67,23 @@ class Program final : public Steerer {
     paused_ = paused;
   }
   bool Paused() const { return paused_; }
+
+  // What another start asks: to level, pause, resume or toggle (a window's Show is the
+  // window's own).
+  void Take(Request request) {
+    switch (request) {
+      case Request::Level:
+        Level();
+        break;
+      case Request::Pause:
+      case Request::Resume:
+      case Request::Toggle:
+        Pause(request == Request::Pause || (request == Request::Toggle && !paused_));
+        break;
+      case Request::Show:
+        break;
+    }
+  }
 
   bool FollowsScreen() const { return frame_.FollowsScreen; }
   // The display's picture is turned by `quarterTurns` now. Where that turns the frame, what the

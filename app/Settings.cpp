@@ -273,7 +273,7 @@ bool Accepted(const Options& options) {
 // command line.
 void StandsAlone(const std::vector<std::string>& args, const std::string& action) {
   if (args.size() != 1) {
-    throw UsageError(action + (IsRequest(action)
+    throw UsageError(action + (RequestOf(action) != nullptr
                                    ? " asks the tiltkeys that runs, which keeps its own options: "
                                      "give it alone"
                                    : " takes no other option"));
@@ -332,7 +332,7 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
     }
     if (IsAction(program, args[at])) {
       start.Action = args[at];
-      if (IsRequest(start.Action) || start.Action == "--version") {
+      if (RequestOf(start.Action) != nullptr || start.Action == "--version") {
         StandsAlone(args, start.Action);
         return start;  // the running program has its settings already
       }

@@ -13,22 +13,8 @@
 
 namespace {
 
-// A request to the tiltkeys that runs, and what its boxes say where none takes it.
-struct Request {
-  const char* Action;
-  const char* Name;
-  const char* NothingTo;   // "tiltkeys is not running, so there is nothing to ..."
-  const char* NothingWas;  // "The running tiltkeys does not answer, so ..."
-};
-constexpr Request kRequests[] = {
-    {"--level", kLevelRequest, "level", "nothing was levelled"},
-    {"--pause", kPauseRequest, "pause", "nothing was paused"},
-    {"--resume", kResumeRequest, "resume", "nothing was resumed"},
-    {"--toggle", kToggleRequest, "pause or resume", "it was neither paused nor resumed"},
-};
-
-int Ask(const Request& request) {
-  switch (widgetset::SendRequest(kMainFormClass, kMainFormCaption, request.Name)) {
+int Ask(const RequestAction& request) {
+  switch (widgetset::SendRequest(kMainFormClass, kMainFormCaption, request.Message)) {
     case widgetset::RequestOutcome::Taken:
       return 0;
     case widgetset::RequestOutcome::NoneRunning:
@@ -62,10 +48,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     widgetset::ShowInfoBox(BoxText(HelpText(kWindows, start.SettingsNote())), Application->Title);
     return 0;
   }
-  for (const Request& request : kRequests) {
-    if (start.Action == request.Action) {
-      return Ask(request);
-    }
+  if (const RequestAction* request = RequestOf(start.Action)) {
+    return Ask(*request);
   }
   const std::unique_ptr<Program> program = WireWindowsProgram(start.Chosen);
   return RunProgram(*program);

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-namespace linuxapp {
+#include "app/Options.h"
 
-enum class Request { Level, Show, Pause, Resume, Toggle };
+namespace linuxapp {
 
 class Instance {
  public:

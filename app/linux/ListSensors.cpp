@@ -12,9 +12,7 @@ using namespace linuxsensor;
 
 void ListSensors(const SensorOptions& options, Frame frame, const widgetset::ScreenRotation& screen,
                  const std::string& output, std::FILE* out) {
-  if (frame.FollowsScreen) {
-    frame.QuarterTurns = screen.QuarterTurns;
-  }
+  frame.Turn(screen.QuarterTurns);  // where it follows the screen
   const std::string& hdapsRoot = options.HdapsRoot;
   HdapsSensor hdaps(hdapsRoot);
   Tilt tilt;

@@ -5,27 +5,13 @@
 
 namespace linuxapp {
 
-int AskTheRunning(const Instance& instance, const std::string& action) {
-  const struct {
-    const char* Action;
-    Request Is;
-    const char* NothingTo;
-  } requests[] = {{"--level", Request::Level, "level"},
-                  {"--pause", Request::Pause, "pause"},
-                  {"--resume", Request::Resume, "resume"},
-                  {"--toggle", Request::Toggle, "pause or resume"}};
-  for (const auto& request : requests) {
-    if (action != request.Action) {
-      continue;
-    }
-    std::string why;
-    if (!instance.Ask(request.Is, why)) {
-      std::fprintf(stderr, "tiltkeys: nothing to %s: %s\n", request.NothingTo, why.c_str());
-      return 1;
-    }
-    return 0;
+int AskTheRunning(const Instance& instance, const RequestAction& request) {
+  std::string why;
+  if (!instance.Ask(request.Is, why)) {
+    std::fprintf(stderr, "tiltkeys: nothing to %s: %s\n", request.NothingTo, why.c_str());
+    return 1;
   }
-  return 2;
+  return 0;
 }
 
 bool BecomeTheRunning(Instance& instance, int& status) {
@@ -51,21 +37,10 @@ void TakeRequests(Instance& instance, Program& program) {
     if (form == nullptr || Application->Terminated()) {
       return false;
     }
-    switch (request) {
-      case Request::Level:
-        Guarded(form, [&program] { program.Level(); });
-        break;
-      case Request::Pause:
-      case Request::Resume:
-      case Request::Toggle:
-        Guarded(form, [&program, request] {
-          program.Pause(request == Request::Pause ||
-                        (request == Request::Toggle && !program.Paused()));
-        });
-        break;
-      case Request::Show:
-        Guarded(form, [form] { form->BringToFront(); });
-        break;
+    if (request == Request::Show) {
+      Guarded(form, [form] { form->BringToFront(); });
+    } else {
+      Guarded(form, [&program, request] { program.Take(request); });
     }
     return true;
   });

@@ -10,7 +10,7 @@ namespace linuxapp {
 
 // tiltkeys --level, --pause, --resume or --toggle: the exit status, 0, or 1 (with a line)
 // where none runs or none answers.
-int AskTheRunning(const Instance& instance, const std::string& action);
+int AskTheRunning(const Instance& instance, const RequestAction& request);
 
 // Whether this start is the one that runs for the user; if another already runs, its window
 // comes to the front instead, and `status` is this start's exit status.

@@ -673,34 +673,28 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
     }
     return ::pread(fd, buffer, size, offset);
   });
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  linuxapp::ListSensors(Options(), {{}, 0, true}, {false, 0, "there is no display"},
-                        "keys: " + linuxoutput::DescribeKeyRoute("none"), out);
-  std::fclose(out);
-  const std::string listed(text, size);
-  free(text);
+  // What --list-sensors prints in `frame`, on a screen that `screen` says.
+  const auto list = [this](const Frame& frame, const widgetset::ScreenRotation& screen,
+                           const std::string& output) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    linuxapp::ListSensors(Options(), frame, screen, output, out);
+    std::fclose(out);
+    const std::string listed(text, size);
+    free(text);
+    return listed;
+  };
+  const std::string listed = list({{}, 0, true}, {false, 0, "there is no display"},
+                                  "keys: " + linuxoutput::DescribeKeyRoute("none"));
   // Turned a quarter: the base's tilt in the picture's frame, and the rotation said.
-  char* turnedText = nullptr;
-  std::size_t turnedSize = 0;
-  out = open_memstream(&turnedText, &turnedSize);
-  linuxapp::ListSensors(Options(), {{}, 1}, {}, "keys: none", out);
-  std::fclose(out);
-  const std::string turned(turnedText, turnedSize);
-  free(turnedText);
+  const std::string turned = list({{}, 1}, {}, "keys: none");
   EXPECT_NE(turned.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)
       << turned;
   EXPECT_NE(turned.find("\nrotation: 90, fixed by --rotate\nkeys: none\n"), std::string::npos)
       << turned;
   // Following a screen that the display says is turned a quarter: the same frame, and its source.
-  char* followedText = nullptr;
-  std::size_t followedSize = 0;
-  out = open_memstream(&followedText, &followedSize);
-  linuxapp::ListSensors(Options(), {{}, 0, true}, {true, 1, "RandR eDP-1"}, "keys: none", out);
-  std::fclose(out);
-  const std::string followed(followedText, followedSize);
-  free(followedText);
+  const std::string followed = list({{}, 0, true}, {true, 1, "RandR eDP-1"}, "keys: none");
   EXPECT_NE(followed.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)
       << followed;
   EXPECT_NE(followed.find("\nrotation: 90 from RandR eDP-1\nkeys: none\n"), std::string::npos)
