@@ -263,6 +263,9 @@ constexpr Option kOptions[] = {
     {"--start-paused", nullptr, Kind::Setting, kBoth, "[--start-paused]",
      "start paused; nothing is steered until --resume or --toggle", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.StartPaused = v != Option::kOff; }},
+    {"--view", nullptr, Kind::Setting, kBoth, "[--view]",
+     "show the tilt live on a map, with a Pause button", nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.View = v != Option::kOff; }},
     {"--level", nullptr, Kind::Action, kBoth, "[--level|--pause|--resume|--toggle]",
      "the tiltkeys that runs takes the machine's present position as level; this start then "
      "ends", nullptr, nullptr, nullptr},

@@ -39,6 +39,7 @@ struct Options {
   int QuarterTurns = kFollowScreen;
   std::optional<Matrix> MountMatrix;
   bool StartPaused = false;  // nothing steered until the program is asked to resume
+  bool View = false;         // the window shows the tilt's map and a Pause button
 };
 
 // What another start asks of the tiltkeys that runs. Show is a second start's, on Linux, where

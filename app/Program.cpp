@@ -2,12 +2,19 @@
 
 #include "ui/vcl/WidgetSet.h"
 
+void TakeRequest(Program& program, Request request) {
+  program.Take(request);
+  if (MainForm != nullptr) {
+    MainForm->ShowSteering();
+  }
+}
+
 int RunProgram(Program& program) {
   try {
     Application->Initialize();
     for (const RequestAction& request : kRequestActions) {
       widgetset::ListenForRequest(request.Message,
-                                  [&program, is = request.Is] { program.Take(is); });
+                                  [&program, is = request.Is] { TakeRequest(program, is); });
     }
     Application->CreateForm(MainForm, program);
     if (program.FollowsScreen()) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/Options.h"
 #include "output/TiltOutput.h"
@@ -85,6 +86,20 @@ class Program final : public Steerer {
     }
   }
 
+  // The window shows the view (--view), drawn to this scale.
+  void ShowView(const TiltMapScale& scale) { view_ = scale; }
+  const TiltMapScale* ViewScale() const override { return view_ ? &*view_ : nullptr; }
+  // The tilt of the last tick, even paused, and what the output holds for it.
+  void Look(TiltMapReading& reading) const override {
+    reading.At = tilt_;
+    reading.Held = output_ != nullptr ? output_->Held() : HeldKeys{};
+    reading.Paused = paused_;
+    const SensorShown sensor = sensor_ != nullptr ? sensor_->Shown() : SensorShown{};
+    reading.Sensor = sensor.Name;
+    reading.CountsPerDegree = sensor.CountsPerDegree;
+  }
+  void TogglePause() override { Take(Request::Toggle); }
+
   bool FollowsScreen() const { return frame_.FollowsScreen; }
   // The display's picture is turned by `quarterTurns` now. Where that turns the frame, what the
   // old frame holds is released at once (every key up, the stick at 0), and the next tick
@@ -110,7 +125,11 @@ class Program final : public Steerer {
   bool steered_ = false;  // a tick has steered, so something may be held
   bool paused_ = false;
   Tilt tilt_;
+  std::optional<TiltMapScale> view_;
 };
+
+// A request of another start, taken by the program and shown in the window's view.
+void TakeRequest(Program& program, Request request);
 
 // The main window over `program`, and the event loop, with whatever escapes them shown in the
 // error box; level requests from another start go to the program, and so does the display's

@@ -12,6 +12,14 @@
 #include "sensor/linux/Choice.h"
 #endif
 
+// The view's scale (--view): the tuning, drawn for the output that the options choose.
+inline TiltMapScale ViewScaleOf(const Options& options) {
+  using Output = TiltMapScale::Output;
+  return {options.Tuned, options.Gamepad ? Output::Stick
+                         : options.Mouse ? Output::Pointer
+                                         : Output::Keys};
+}
+
 // The Windows program (and the host tests, over the stand-ins): the notebook's device, else the
 // Sensor API; the keys through keybd_event, or the pointer through SendInput.
 std::unique_ptr<Program> WireWindowsProgram(const Options& options);

@@ -10,8 +10,9 @@
 // The keys over `Sink`, the system's key sink: a class with `void Send(const TickKeys& keys)`,
 // which sends a tick's key events, in the order decided, before it returns
 // (output/win32/KeybdEvent.h, output/linux/Keys.h). The sink is the output's own, called
-// directly: a tick makes one virtual call to the output, none to the sink.
-template <class Sink>
+// directly: a tick makes one virtual call to the output, none to the sink. `Shown` keeps
+// count of the four keys held, for the view; without it, the tick spends nothing on that.
+template <class Sink, bool Shown = false>
 class KeyOutput final : public TiltOutput {
  public:
   // The sink is made of `sink`, its constructor's arguments.
@@ -19,9 +20,25 @@ class KeyOutput final : public TiltOutput {
   explicit KeyOutput(Steering steering, SinkArgs&&... sink)
       : steering_(steering), sink_(std::forward<SinkArgs>(sink)...) {}
 
-  void Steer(const Tilt& tilt) override { sink_.Send(steering_.Decide(tilt)); }
+  void Steer(const Tilt& tilt) override {
+    const TickKeys keys = steering_.Decide(tilt);
+    sink_.Send(keys);
+    if constexpr (Shown) {
+      const KeySet& set = steering_.Tuned().Keys;
+      for (const KeyEvent& event : keys) {
+        const Key four[4] = {set.Left, set.Right, set.Up, set.Down};
+        for (int i = 0; i < 4; ++i) {
+          if (event.Which == four[i]) {
+            held_[i] = !event.Up;
+          }
+        }
+      }
+    }
+  }
+  HeldKeys Held() const override { return held_; }
 
  private:
   Steering steering_;
   Sink sink_;
+  HeldKeys held_{};
 };

@@ -2,10 +2,17 @@
 // stick (over theirs). A tick hands its tilt to the one output that the program was built with.
 #pragma once
 
+#include <array>
+
 #include "steering/Tilt.h"
+
+// The keys that the last Steer left held, for the view: left, right, up, down.
+using HeldKeys = std::array<bool, 4>;
 
 class TiltOutput {
  public:
   virtual ~TiltOutput() = default;
   virtual void Steer(const Tilt& tilt) = 0;
+  // None, but for keys that keep count of what they hold (KeyOutput's `Shown`).
+  virtual HeldKeys Held() const { return {}; }
 };

@@ -1,5 +1,7 @@
 #include "sensor/NotebookTilt.h"
 
+#include "sensor/GravityTilt.h"
+
 NotebookTilt::NotebookTilt(std::chrono::milliseconds period) {
   if (device_.IsOpen()) {
     return;
@@ -21,6 +23,13 @@ bool NotebookTilt::Read(Tilt& tilt) {
   }
   tilt = {device_.HorizontalTilt, device_.VerticalTilt};
   return true;
+}
+
+SensorShown NotebookTilt::Shown() const {
+  if (system_ != nullptr && system_->HasSensor()) {
+    return {"Sensor API", static_cast<int>(GravityTilt::kCountsPerDegree)};
+  }
+  return device_.IsOpen() ? SensorShown{"ShockMgr", 0} : SensorShown{};
 }
 
 void NotebookTilt::Level() {

@@ -17,6 +17,7 @@ class NotebookTilt final : public TiltSource {
 
   bool Read(Tilt& tilt) override;
   void Level() override;
+  SensorShown Shown() const override;
 
  private:
   Accelerometer device_;

@@ -4,7 +4,16 @@
 // for, relative to the position that counts as level.
 #pragma once
 
+#include <string_view>
+
 #include "steering/Tilt.h"
+
+// What the view says of the sensor that is read: its name, empty where none is, and how many
+// counts make a degree, 0 where its scale is not known (hdaps, the notebook's driver device).
+struct SensorShown {
+  std::string_view Name;
+  int CountsPerDegree = 0;
+};
 
 class TiltSource {
  public:
@@ -15,4 +24,7 @@ class TiltSource {
 
   // The position of the next good reading is level from then on (tiltkeys --level).
   virtual void Level() = 0;
+
+  // The sensor read now; its name stays valid while the same sensor is read.
+  virtual SensorShown Shown() const { return {}; }
 };

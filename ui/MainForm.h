@@ -1,10 +1,12 @@
 // The program's one window: the instruction, the Quit button, and the timer whose every tick
 // steers. What it steers with is the program's, handed in as a Steerer: opened with the window,
-// stepped by each tick, closed with the window's close.
+// stepped by each tick, closed with the window's close. With the view (--view), the window
+// grows below the Quit button: the map of the tilt (ui/TiltMap.h) and a Pause button.
 #pragma once
 
 #include <chrono>
 
+#include "ui/TiltMap.h"
 #include "ui/vcl/Forms.h"
 
 class Steerer {
@@ -17,6 +19,13 @@ class Steerer {
   virtual void Tick() = 0;
   // From the window's close: closes the sensor. No tick follows.
   virtual void Stop() = 0;
+
+  // The view's scale, where the window shows the view; null where it does not.
+  virtual const TiltMapScale* ViewScale() const { return nullptr; }
+  // What the view shows now, after a tick or a request.
+  virtual void Look(TiltMapReading& reading) const { reading = {}; }
+  // The Pause button, which is also the Resume button.
+  virtual void TogglePause() {}
 };
 
 class TMainForm : public TForm {
@@ -28,8 +37,22 @@ class TMainForm : public TForm {
   void TimerTimer(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
 
+  // With the view, null without.
+  TPaintBox* View = nullptr;
+  TButton* PauseButton = nullptr;
+  void ViewPaint(TObject* Sender);
+  void PauseButtonClick(TObject* Sender);
+
+  // What the steering does now, to the view and the Pause button, if it changed: from each
+  // tick, and after each request of another start.
+  void ShowSteering();
+
  private:
+  void AddView();
+
   Steerer& Work;  // what the window steers with, the program's
+  const TiltMapScale* scale_;
+  TiltMapState shown_;
 
  public:
   TMainForm(TComponent* Owner, Steerer& work);

@@ -40,7 +40,7 @@ void TakeRequests(Instance& instance, Program& program) {
     if (request == Request::Show) {
       Guarded(form, [form] { form->BringToFront(); });
     } else {
-      Guarded(form, [&program, request] { program.Take(request); });
+      Guarded(form, [&program, request] { TakeRequest(program, request); });
     }
     return true;
   });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "sensor/GravityTilt.h"
 #include "sensor/linux/Reader.h"
 
 namespace linuxsensor {
@@ -60,6 +61,7 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   }
   sensor_.reset();
   folder_.clear();
+  shown_ = {};
   released_ = true;
   if (choice.Kind.empty()) {
     return;
@@ -68,7 +70,22 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
     sensor_ = std::make_unique<BackgroundTilt>(std::move(sensor), period_,
                                                BackgroundTilt::Clock::now, readerThread_);
     folder_ = choice.Folder;
+    name_ = "hdaps";
+    shown_ = {name_, 0};
+    if (choice.Kind == "iio") {
+      name_ = "iio";
+      for (const IioAccelerometer& accelerometer : FindIioAccelerometers()) {
+        if (accelerometer.Folder == folder_ && !accelerometer.Name.empty()) {
+          name_ = accelerometer.Name;
+        }
+      }
+      shown_ = {name_, static_cast<int>(GravityTilt::kCountsPerDegree)};
+    }
   }
+}
+
+SensorShown HotplugAccelerometer::Shown() const {
+  return shown_;
 }
 
 void HotplugAccelerometer::OnHotplug() {

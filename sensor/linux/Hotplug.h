@@ -33,6 +33,8 @@ class HotplugAccelerometer final : public TiltSource {
   // The sensor that steers takes its next reading as level; a sensor that takes over later
   // starts level anyway.
   void Level() override;
+  // hdaps, or the IIO accelerometer's driver name, with its quarter degrees.
+  SensorShown Shown() const override;
 
   // The monitor's descriptor, -1 if udev's monitor cannot be had; the event loop watches it.
   int HotplugFd() const { return monitor_.Fd(); }
@@ -51,6 +53,8 @@ class HotplugAccelerometer final : public TiltSource {
   std::set<std::string> announced_;  // IIO accelerometers there at start, or announced since
   std::unique_ptr<TiltSource> sensor_;
   std::string folder_;
+  SensorShown shown_;
+  std::string name_;
   bool released_ = false;  // the sensor that steered has gone: the next tick is level
   unsigned watch_ = 0;     // the event loop's source for the monitor
 };

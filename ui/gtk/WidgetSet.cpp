@@ -1,10 +1,11 @@
 // The class library over GTK 3, for the native Linux program: a top-level window whose
 // controls sit at fixed places (a GtkLayout: unlike GtkFixed, it does not grow the window to
 // its children, who are clipped as on Windows; only a label that sizes itself to its text
-// widens the window to hold it, as this system's fonts are not Windows'), a label and a
-// button, GLib timeouts for timers, GTK's main loop and a modal message dialog. The window
-// manager's close, Alt+F4 and window menu all arrive as a delete request, and so do SIGINT, SIGTERM
-// and SIGHUP. A start-up failure, with no loop to show a dialog in, is one line on standard error.
+// widens the window to hold it, as this system's fonts are not Windows'), a label, a
+// button and a paint box (a drawing area, drawn with cairo), GLib timeouts for timers, GTK's main
+// loop and a modal message dialog. The window manager's close, Alt+F4 and window menu all arrive as
+// a delete request, and so do SIGINT, SIGTERM and SIGHUP. A start-up failure, with no loop to show
+// a dialog in, is one line on standard error.
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -20,6 +21,10 @@
 #include "ui/vcl/Forms.h"
 
 namespace widgetset {
+
+struct Canvas {
+  cairo_t* Cairo;
+};
 
 struct Window {
   GtkWidget* Widget = nullptr;
@@ -158,6 +163,33 @@ gboolean OnEndSignal(gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
+gboolean OnDraw(GtkWidget*, cairo_t* cairo, gpointer data) {
+  auto* box = static_cast<TPaintBox*>(data);
+  widgetset::Canvas canvas{cairo};
+  Guarded(box, [box, &canvas] { box->Paint(&canvas); });
+  return TRUE;
+}
+
+void SetColor(cairo_t* cairo, TColor color) {
+  cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                       ((color >> 16) & 0xFF) / 255.0);
+}
+
+// Fills what the path encloses with the brush, then strokes it with the pen, GDI's order.
+void FillAndStroke(cairo_t* cairo, const TPen& pen, const TBrush& brush) {
+  // A system colour is the theme's: there, the window's own background shows through.
+  if (!brush.Clear && (brush.Color & clSystemColor) == 0) {
+    SetColor(cairo, brush.Color);
+    cairo_fill_preserve(cairo);
+  }
+  if (!pen.Clear && (pen.Color & clSystemColor) == 0) {
+    SetColor(cairo, pen.Color);
+    cairo_set_line_width(cairo, pen.Width);
+    cairo_stroke_preserve(cairo);
+  }
+  cairo_new_path(cairo);
+}
+
 Window* Child(GtkWidget* widget, TControl& control, Window* parent) {
   gtk_layout_put(GTK_LAYOUT(parent->Layout), widget, control.Left, control.Top);
   auto* window = new Window;
@@ -235,6 +267,80 @@ Window* CreateButtonWindow(TButton& button, Window* parent) {
     gtk_widget_grab_focus(widget);
   }
   return window;
+}
+
+Window* CreatePaintBoxWindow(TPaintBox& paintBox, Window* parent) {
+  GtkWidget* widget = gtk_drawing_area_new();
+  gtk_widget_set_size_request(widget, paintBox.Width, paintBox.Height);
+  g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), &paintBox);
+  return Child(widget, paintBox, parent);
+}
+
+void SetWindowText(Window* window, const std::string& text) {
+  if (GTK_IS_BUTTON(window->Widget)) {
+    gtk_label_set_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(window->Widget))), text.c_str());
+  } else if (GTK_IS_LABEL(window->Widget)) {
+    gtk_label_set_text(GTK_LABEL(window->Widget), text.c_str());
+  }
+}
+
+void InvalidateWindow(Window* window) {
+  gtk_widget_queue_draw(window->Widget);
+}
+
+// GDI's shapes cover the pixels from (left, top) to just before (right, bottom), their outline
+// inside; cairo's lines are centred on their path: a path through the outermost pixels' centres.
+void DrawShape(Canvas* canvas, Shape shape, int left, int top, int right, int bottom,
+               const TPen& pen, const TBrush& brush) {
+  cairo_t* cairo = canvas->Cairo;
+  const double inset = pen.Clear ? 0.0 : pen.Width / 2.0;
+  const double x = left + inset;
+  const double y = top + inset;
+  const double width = right - left - 2 * inset;
+  const double height = bottom - top - 2 * inset;
+  if (width <= 0 || height <= 0) {
+    return;
+  }
+  if (shape == Shape::Rectangle) {
+    cairo_rectangle(cairo, x, y, width, height);
+  } else {
+    cairo_save(cairo);
+    cairo_translate(cairo, x + width / 2, y + height / 2);
+    cairo_scale(cairo, width / 2, height / 2);
+    cairo_arc(cairo, 0, 0, 1, 0, 2 * G_PI);
+    cairo_restore(cairo);
+  }
+  FillAndStroke(cairo, pen, brush);
+}
+
+void DrawPolygon(Canvas* canvas, const TPoint* points, int count, const TPen& pen,
+                 const TBrush& brush) {
+  cairo_t* cairo = canvas->Cairo;
+  for (int i = 0; i < count; ++i) {
+    cairo_line_to(cairo, points[i].X + 0.5, points[i].Y + 0.5);
+  }
+  cairo_close_path(cairo);
+  FillAndStroke(cairo, pen, brush);
+}
+
+void DrawLine(Canvas* canvas, int x0, int y0, int x1, int y1, const TPen& pen) {
+  cairo_t* cairo = canvas->Cairo;
+  cairo_move_to(cairo, x0 + 0.5, y0 + 0.5);
+  cairo_line_to(cairo, x1 + 0.5, y1 + 0.5);
+  FillAndStroke(cairo, pen, TBrush{0, true});
+}
+
+void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont& font) {
+  cairo_t* cairo = canvas->Cairo;
+  PangoLayout* layout = pango_cairo_create_layout(cairo);
+  pango_layout_set_text(layout, text.c_str(), -1);
+  PangoAttrList* attributes = FontAttributes(font);
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+  SetColor(cairo, font.Color == clWindowText ? clBlack : font.Color);
+  cairo_move_to(cairo, x, y);
+  pango_cairo_show_layout(cairo, layout);
+  g_object_unref(layout);
 }
 
 void DestroyWindow(Window* window) {

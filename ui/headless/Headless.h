@@ -19,8 +19,20 @@ class TComponent;
 
 namespace widgetset {
 
+// What a paint box drew in its last paint, in order: a shape by its two corners (the second
+// outside it), a polygon by its corners, a line by its ends, text by its top left.
+struct DrawOp {
+  enum class Kind { Rectangle, Ellipse, Polygon, Line, Text };
+
+  Kind Type;
+  std::vector<TPoint> Points;
+  TPen Pen;
+  TBrush Brush;
+  std::string Text;
+};
+
 struct Window {
-  enum class Kind { Form, Label, Button };
+  enum class Kind { Form, Label, Button, PaintBox };
 
   Kind Type;
   TComponent* Component;
@@ -30,6 +42,9 @@ struct Window {
   TFont Font;
   TColor Color;  // the background, for the form
   bool Visible;
+  bool Invalid = false;  // paint boxes: to be painted before the next timer event
+  int Paints = 0;
+  std::vector<DrawOp> Drawn;  // the last paint's
 };
 
 }  // namespace widgetset

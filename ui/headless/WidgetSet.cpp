@@ -10,6 +10,14 @@
 #include "ui/vcl/Forms.h"
 #include "ui/win32/ScreenRotation.h"
 
+namespace widgetset {
+
+struct Canvas {
+  Window* Box;
+};
+
+}  // namespace widgetset
+
 namespace {
 
 using headless::Millis;
@@ -208,6 +216,24 @@ void RunModal(Millis until) {
   }
 }
 
+// Paints the first paint box that is out of date on a form that is shown, as a message loop
+// sends WM_PAINT once the queue holds no input; true if it painted one.
+bool PaintOne() {
+  for (const auto& window : TheWorld().Windows) {
+    if (window->Type == widgetset::Window::Kind::PaintBox && window->Invalid &&
+        window->Parent->Visible) {
+      window->Invalid = false;
+      window->Drawn.clear();
+      ++window->Paints;
+      auto* box = static_cast<TPaintBox*>(window->Component);
+      widgetset::Canvas canvas{window.get()};
+      Guarded(box, [box, &canvas] { box->Paint(&canvas); });
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace widgetset {
@@ -216,18 +242,103 @@ namespace widgetset {
 void Initialize() {}
 
 Window* CreateFormWindow(TForm& form) {
-  return NewWindow({Window::Kind::Form, &form, nullptr, form.Caption, form.Left, form.Top,
-                    form.Width, form.Height, form.Font, form.Color, false});
+  return NewWindow({Window::Kind::Form,
+                    &form,
+                    nullptr,
+                    form.Caption,
+                    form.Left,
+                    form.Top,
+                    form.Width,
+                    form.Height,
+                    form.Font,
+                    form.Color,
+                    false,
+                    false,
+                    0,
+                    {}});
 }
 
 Window* CreateLabelWindow(TLabel& label, Window* parent) {
-  return NewWindow({Window::Kind::Label, &label, parent, label.Caption, label.Left, label.Top,
-                    label.Width, label.Height, label.ShownFont(), parent->Color, true});
+  return NewWindow({Window::Kind::Label,
+                    &label,
+                    parent,
+                    label.Caption,
+                    label.Left,
+                    label.Top,
+                    label.Width,
+                    label.Height,
+                    label.ShownFont(),
+                    parent->Color,
+                    true,
+                    false,
+                    0,
+                    {}});
 }
 
 Window* CreateButtonWindow(TButton& button, Window* parent) {
-  return NewWindow({Window::Kind::Button, &button, parent, button.Caption, button.Left, button.Top,
-                    button.Width, button.Height, button.ShownFont(), clBtnFace, true});
+  return NewWindow({Window::Kind::Button,
+                    &button,
+                    parent,
+                    button.Caption,
+                    button.Left,
+                    button.Top,
+                    button.Width,
+                    button.Height,
+                    button.ShownFont(),
+                    clBtnFace,
+                    true,
+                    false,
+                    0,
+                    {}});
+}
+
+Window* CreatePaintBoxWindow(TPaintBox& paintBox, Window* parent) {
+  Window* window = NewWindow({Window::Kind::PaintBox,
+                              &paintBox,
+                              parent,
+                              "",
+                              paintBox.Left,
+                              paintBox.Top,
+                              paintBox.Width,
+                              paintBox.Height,
+                              paintBox.ShownFont(),
+                              parent->Color,
+                              true,
+                              true,
+                              0,
+                              {}});
+  return window;
+}
+
+void SetWindowText(Window* window, const std::string& text) {
+  window->Text = text;
+}
+
+void InvalidateWindow(Window* window) {
+  window->Invalid = true;
+}
+
+void DrawShape(Canvas* canvas, Shape shape, int left, int top, int right, int bottom,
+               const TPen& pen, const TBrush& brush) {
+  canvas->Box->Drawn.push_back(
+      {shape == Shape::Rectangle ? DrawOp::Kind::Rectangle : DrawOp::Kind::Ellipse,
+       {{left, top}, {right, bottom}},
+       pen,
+       brush,
+       ""});
+}
+
+void DrawPolygon(Canvas* canvas, const TPoint* points, int count, const TPen& pen,
+                 const TBrush& brush) {
+  canvas->Box->Drawn.push_back({DrawOp::Kind::Polygon, {points, points + count}, pen, brush, ""});
+}
+
+void DrawLine(Canvas* canvas, int x0, int y0, int x1, int y1, const TPen& pen) {
+  canvas->Box->Drawn.push_back({DrawOp::Kind::Line, {{x0, y0}, {x1, y1}}, pen, TBrush{}, ""});
+}
+
+void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont&) {
+  canvas->Box->Drawn.push_back({DrawOp::Kind::Text, {{x, y}}, TPen{}, TBrush{}, text});
 }
 
 void DestroyWindow(Window* window) {
@@ -262,6 +373,8 @@ void RunLoop() {
       return;
     } else if (!world.Input.empty()) {
       DeliverFirst(world.Input);
+    } else if (PaintOne()) {
+      continue;
     } else if (Timer* timer = DueTimer()) {
       FireTimer(*timer);
     } else {

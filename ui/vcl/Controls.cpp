@@ -13,6 +13,13 @@ const TFont& TControl::ShownFont() const {
   return ParentFont && Parent != nullptr ? Parent->Font : Font;
 }
 
+void TControl::SetCaption(const std::string& caption) {
+  Caption = caption;
+  if (Handle != nullptr) {
+    widgetset::SetWindowText(Handle, caption);
+  }
+}
+
 bool TControl::ReadProperty(std::string_view name, const PropertyValue& value) {
   if (name == "Left") {
     Left = value.Integer();

@@ -23,6 +23,8 @@ class TControl : public TComponent {
 
   // The font the control shows: its own, or its parent's while ParentFont holds.
   const TFont& ShownFont() const;
+  // A new caption, shown at once.
+  void SetCaption(const std::string& caption);
 
   int Left = 0;
   int Top = 0;

@@ -59,3 +59,44 @@ void TTimer::Timer() {
     onTimer_(this);
   }
 }
+
+void TPaintBox::CreateHandle() {
+  Handle = widgetset::CreatePaintBoxWindow(*this, Parent->Handle);
+}
+
+void TPaintBox::Invalidate() {
+  if (Handle != nullptr) {
+    widgetset::InvalidateWindow(Handle);
+  }
+}
+
+void TPaintBox::Paint(widgetset::Canvas* canvas) {
+  TCanvas painting(canvas);
+  painting.Font = ShownFont();
+  Canvas = &painting;
+  if (OnPaint) {
+    OnPaint(this);
+  }
+  Canvas = nullptr;
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  widgetset::DrawShape(handle_, widgetset::Shape::Rectangle, left, top, right, bottom, Pen, Brush);
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+  widgetset::DrawShape(handle_, widgetset::Shape::Ellipse, left, top, right, bottom, Pen, Brush);
+}
+
+void TCanvas::Polygon(const TPoint* points, int count) {
+  widgetset::DrawPolygon(handle_, points, count, Pen, Brush);
+}
+
+void TCanvas::LineTo(int x, int y) {
+  widgetset::DrawLine(handle_, at_.X, at_.Y, x, y, Pen);
+  at_ = {x, y};
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  widgetset::DrawText(handle_, x, y, text, Font);
+}

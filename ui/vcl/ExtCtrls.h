@@ -1,10 +1,11 @@
 // The timer component: raises OnTimer from the event loop every Interval milliseconds while
-// Enabled and the application has not terminated. It stops when destroyed.
+// Enabled and the application has not terminated. It stops when destroyed. And the paint box.
 #pragma once
 
 #include <string_view>
 
 #include "ui/vcl/Classes.h"
+#include "ui/vcl/Controls.h"
 #include "ui/vcl/Properties.h"
 
 class TTimer : public TComponent {
@@ -39,4 +40,20 @@ class TTimer : public TComponent {
   unsigned interval_ = 1000;
   bool enabled_ = true;
   TNotifyEvent onTimer_;
+};
+
+// A control that its owner draws: OnPaint, with Canvas, whenever the window system asks for
+// its picture; Invalidate asks for a new one, which comes once control is back in the loop.
+class TPaintBox : public TControl {
+ public:
+  static constexpr std::string_view kClass = "TPaintBox";
+  using TControl::TControl;
+  void CreateHandle() override;
+
+  void Invalidate();
+  // From the back end: paints with `canvas` through OnPaint.
+  void Paint(widgetset::Canvas* canvas);
+
+  TCanvas* Canvas = nullptr;  // while it paints
+  TNotifyEvent OnPaint;
 };

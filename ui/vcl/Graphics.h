@@ -34,3 +34,47 @@ struct TFont {
 
   bool operator==(const TFont&) const = default;
 };
+
+// How a canvas draws: the pen outlines and draws lines, the brush fills; either may be clear.
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  bool Clear = false;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  bool Clear = false;
+};
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+};
+
+namespace widgetset {
+struct Canvas;  // the back end's drawing context, for the length of one paint
+}
+
+// Drawing on a paint box while it paints, with GDI's conventions: a shape's right and bottom
+// are just outside it, and a line ends just before its end point.
+class TCanvas {
+ public:
+  explicit TCanvas(widgetset::Canvas* handle) : handle_(handle) {}
+
+  void Rectangle(int left, int top, int right, int bottom);
+  void Ellipse(int left, int top, int right, int bottom);
+  void Polygon(const TPoint* points, int count);
+  void MoveTo(int x, int y) { at_ = {x, y}; }
+  void LineTo(int x, int y);
+  // The text's top left at (x, y), in Font, over what is there.
+  void TextOut(int x, int y, const std::string& text);
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+ private:
+  widgetset::Canvas* handle_;
+  TPoint at_;
+};

@@ -10,6 +10,11 @@ class TForm;
 class TLabel;
 class TButton;
 class TTimer;
+class TPaintBox;
+struct TPen;
+struct TBrush;
+struct TPoint;
+struct TFont;
 
 namespace widgetset {
 
@@ -22,8 +27,25 @@ void Initialize();
 Window* CreateFormWindow(TForm& form);
 Window* CreateLabelWindow(TLabel& label, Window* parent);
 Window* CreateButtonWindow(TButton& button, Window* parent);
+Window* CreatePaintBoxWindow(TPaintBox& paintBox, Window* parent);
 void DestroyWindow(Window* window);
 void ShowWindow(Window* window);
+void SetWindowText(Window* window, const std::string& text);
+// The window's picture is out of date: it is painted again once control is back in the loop,
+// before the next timer event (one paint for any number of these meanwhile).
+void InvalidateWindow(Window* window);
+
+// A paint box's drawing, while it paints (TPaintBox::Paint hands over the canvas), in its own
+// pixels: a rectangle or an ellipse inside (left, top) to (right, bottom), that corner outside;
+// a polygon; a line from one point to just before the other; text from its top left.
+struct Canvas;
+enum class Shape { Rectangle, Ellipse };
+void DrawShape(Canvas* canvas, Shape shape, int left, int top, int right, int bottom,
+               const TPen& pen, const TBrush& brush);
+void DrawPolygon(Canvas* canvas, const TPoint* points, int count, const TPen& pen,
+                 const TBrush& brush);
+void DrawLine(Canvas* canvas, int x0, int y0, int x1, int y1, const TPen& pen);
+void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont& font);
 
 // A periodic timer of the GUI thread: the loop calls TTimer::Timer when it falls due.
 void StartTimer(TTimer& timer);

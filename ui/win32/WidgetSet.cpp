@@ -1,5 +1,6 @@
 // The class library over the Win32 API: a top-level window per form, STATIC and BUTTON child
-// windows, SetTimer on a hidden window, a GetMessage loop and MessageBox.
+// windows, a paint box of our own class drawn with GDI, SetTimer on a hidden window, a
+// GetMessage loop and MessageBox.
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,7 +15,7 @@
 namespace widgetset {
 
 struct Window {
-  enum class Kind { Form, Label, Button };
+  enum class Kind { Form, Label, Button, PaintBox };
 
   explicit Window(Kind type, TComponent& component, Window* parent = nullptr)
       : Type(type), Component(&component), Parent(parent) {}
@@ -30,6 +31,10 @@ struct Window {
   bool OwnsBackground = false;
   HWND FocusChild = nullptr;  // forms: the control that takes the focus
   COLORREF TextColor = 0;     // labels
+};
+
+struct Canvas {
+  HDC Dc;
 };
 
 }  // namespace widgetset
@@ -242,6 +247,83 @@ HWND TimerWindow() {
   return window;
 }
 
+// A paint box paints into a bitmap of its size, then shows it at once: nothing flickers.
+void PaintBoxPaint(HWND hwnd, TPaintBox& box) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd, &paint);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  widgetset::Canvas canvas{memory};
+  box.Paint(&canvas);
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  EndPaint(hwnd, &paint);
+}
+
+LRESULT CALLBACK PaintBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* window = WindowOf(hwnd);
+  if (window != nullptr && message == WM_PAINT) {
+    auto* box = static_cast<TPaintBox*>(window->Component);
+    Guarded(box, [hwnd, box] { PaintBoxPaint(hwnd, *box); });
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) {
+    return 1;  // the paint covers it all
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+const wchar_t* PaintBoxClass() {
+  static const wchar_t* name = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = PaintBoxProc;
+    windowClass.hInstance = Instance();
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = L"TPaintBox";
+    if (RegisterClassExW(&windowClass) == 0) {
+      Fail("Cannot register the window class");
+    }
+    return windowClass.lpszClassName;
+  }();
+  return name;
+}
+
+// A pen and a brush selected into a canvas for one drawing, then deleted.
+class Drawing {
+ public:
+  Drawing(HDC dc, const TPen& pen, const TBrush& brush)
+      : dc_(dc),
+        pen_(pen.Clear ? nullptr : CreatePen(PS_SOLID, pen.Width, ToRgb(pen.Color))),
+        brush_(brush.Clear ? nullptr : CreateSolidBrush(ToRgb(brush.Color))),
+        oldPen_(SelectObject(dc, pen_ != nullptr ? pen_ : GetStockObject(NULL_PEN))),
+        oldBrush_(SelectObject(dc, brush_ != nullptr ? brush_ : GetStockObject(NULL_BRUSH))) {}
+  ~Drawing() {
+    SelectObject(dc_, oldPen_);
+    SelectObject(dc_, oldBrush_);
+    if (pen_ != nullptr) {
+      DeleteObject(pen_);
+    }
+    if (brush_ != nullptr) {
+      DeleteObject(brush_);
+    }
+  }
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+ private:
+  HDC dc_;
+  HPEN pen_;
+  HBRUSH brush_;
+  HGDIOBJ oldPen_;
+  HGDIOBJ oldBrush_;
+};
+
 Window* CreateChild(const wchar_t* windowClass, DWORD style, TControl& control,
                     OwnedWindow window) {
   Window& parent = *window->Parent;
@@ -325,6 +407,58 @@ Window* CreateButtonWindow(TButton& button, Window* parent) {
   return window;
 }
 
+Window* CreatePaintBoxWindow(TPaintBox& paintBox, Window* parent) {
+  Window* window = CreateChild(PaintBoxClass(), 0, paintBox,
+                               OwnedWindow(new Window(Window::Kind::PaintBox, paintBox, parent)));
+  SetWindowLongPtrW(window->Hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  return window;
+}
+
+void SetWindowText(Window* window, const std::string& text) {
+  SetWindowTextW(window->Hwnd, Wide(text).c_str());
+}
+
+void InvalidateWindow(Window* window) {
+  InvalidateRect(window->Hwnd, nullptr, FALSE);
+}
+
+void DrawShape(Canvas* canvas, Shape shape, int left, int top, int right, int bottom,
+               const TPen& pen, const TBrush& brush) {
+  const Drawing drawing(canvas->Dc, pen, brush);
+  if (shape == Shape::Rectangle) {
+    ::Rectangle(canvas->Dc, left, top, right, bottom);
+  } else {
+    ::Ellipse(canvas->Dc, left, top, right, bottom);
+  }
+}
+
+void DrawPolygon(Canvas* canvas, const TPoint* points, int count, const TPen& pen,
+                 const TBrush& brush) {
+  const Drawing drawing(canvas->Dc, pen, brush);
+  std::vector<POINT> corners;
+  for (int i = 0; i < count; ++i) {
+    corners.push_back({points[i].X, points[i].Y});
+  }
+  ::Polygon(canvas->Dc, corners.data(), count);
+}
+
+void DrawLine(Canvas* canvas, int x0, int y0, int x1, int y1, const TPen& pen) {
+  const Drawing drawing(canvas->Dc, pen, TBrush{0, true});
+  MoveToEx(canvas->Dc, x0, y0, nullptr);
+  ::LineTo(canvas->Dc, x1, y1);
+}
+
+void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont& font) {
+  HFONT handle = MakeFont(font);
+  HGDIOBJ previous = SelectObject(canvas->Dc, handle);
+  SetBkMode(canvas->Dc, TRANSPARENT);
+  SetTextColor(canvas->Dc, ToRgb(font.Color));
+  const std::wstring wide = Wide(text);
+  TextOutW(canvas->Dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
+  SelectObject(canvas->Dc, previous);
+  DeleteObject(handle);
+}
+
 void DestroyWindow(Window* window) {
   if (window->Parent != nullptr) {
     window->Parent->Controls.erase(window->Hwnd);
@@ -333,7 +467,7 @@ void DestroyWindow(Window* window) {
     }
   }
   if (window->Hwnd != nullptr && IsWindow(window->Hwnd)) {
-    if (window->Type == Window::Kind::Form) {
+    if (window->Type == Window::Kind::Form || window->Type == Window::Kind::PaintBox) {
       SetWindowLongPtrW(window->Hwnd, GWLP_USERDATA, 0);
     }
     ::DestroyWindow(window->Hwnd);

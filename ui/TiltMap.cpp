@@ -1,0 +1,151 @@
+#include "ui/TiltMap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kHalf = kMapSize / 2;
+constexpr int kCentre = kMarkRoom + kHalf;
+constexpr int kMarkLength = 11;
+constexpr int kMarkHalfWidth = 6;
+constexpr int kLabelCharWidth = 7;  // enough for the widest of a key's names in the view's font
+
+bool HasFullTiltSquare(const Tuning& tuning, TiltMapScale::Output output) {
+  return tuning.Pulse || output != TiltMapScale::Output::Keys;
+}
+
+std::int32_t FullTiltOf(const Tuning& tuning, TiltMapScale::Output output) {
+  return HasFullTiltSquare(tuning, output) ? std::max(tuning.FullTiltOrDefault(), 1) : 0;
+}
+
+// Held keys alone: the map reaches four times the dead zone (a tilt of 20° with nothing tuned).
+// With a full tilt: a quarter beyond it, so that its square stands inside the edge.
+std::int32_t RangeOf(const Tuning& tuning, std::int32_t fullTilt) {
+  if (fullTilt == 0) {
+    return std::max(4 * tuning.DeadZone, 8);
+  }
+  return fullTilt + std::max(fullTilt / 4, 1);
+}
+
+// Pixels from the centre for that many counts; positive counts go left and up.
+int Pixels(std::int64_t counts, std::int32_t range) {
+  return static_cast<int>(counts * kHalf / range);
+}
+
+MapSquare Around(int pixels) {
+  return {kCentre - pixels, kCentre - pixels, kCentre + pixels, kCentre + pixels};
+}
+
+void AppendTenths(std::string& text, std::int32_t counts, int countsPerDegree) {
+  const std::int64_t scaled = std::int64_t{counts} * 10;
+  const std::int64_t half = countsPerDegree / 2;
+  const std::int64_t tenths = (scaled + (scaled < 0 ? -half : half)) / countsPerDegree;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%s%lld.%lld\u00b0", tenths < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(tenths) / 10),
+                static_cast<long long>(std::llabs(tenths) % 10));
+  text += buffer;
+}
+
+}  // namespace
+
+TiltMapScale::TiltMapScale(const Tuning& tuning, Output output)
+    : DeadZone(tuning.DeadZone),
+      Hysteresis(tuning.Hysteresis),
+      FullTilt(FullTiltOf(tuning, output)),
+      Range(RangeOf(tuning, FullTilt)),
+      Analog(output != Output::Keys),
+      Responds(tuning),
+      Keys(tuning.Keys),
+      Labelled(tuning.Keys != KeySet{}) {}
+
+bool TiltMapState::Take(const TiltMapReading& reading) {
+  if (reading.At == At && reading.Held == Held && reading.Paused == Paused &&
+      reading.CountsPerDegree == CountsPerDegree && reading.Sensor == Sensor) {
+    return false;
+  }
+  At = reading.At;
+  Held = reading.Held;
+  Paused = reading.Paused;
+  CountsPerDegree = reading.CountsPerDegree;
+  if (reading.Sensor != Sensor) {
+    Sensor.assign(reading.Sensor);
+  }
+  return true;
+}
+
+std::string TiltMapText(const TiltMapState& state) {
+  std::string text = std::to_string(state.At.Horizontal) + ", " + std::to_string(state.At.Vertical);
+  if (state.CountsPerDegree > 0) {
+    text += " (";
+    AppendTenths(text, state.At.Horizontal, state.CountsPerDegree);
+    text += ", ";
+    AppendTenths(text, state.At.Vertical, state.CountsPerDegree);
+    text += ")";
+  }
+  text += "  ";
+  text += state.Sensor.empty() ? std::string("no sensor") : state.Sensor;
+  if (state.Paused) {
+    text += ", paused";
+  }
+  return text;
+}
+
+TiltMapPicture DrawTiltMap(const TiltMapState& state, const TiltMapScale& scale) {
+  TiltMapPicture picture;
+  const std::int32_t range = scale.Range;
+  picture.Map = Around(kHalf);
+  picture.Centre = {kCentre, kCentre};
+  picture.DeadZone = Around(Pixels(scale.DeadZone, range));
+  picture.InnerEdge = scale.Hysteresis > 0
+                          ? Around(Pixels(scale.DeadZone - scale.Hysteresis, range))
+                          : MapSquare{0, 0, -1, -1};
+  picture.FullTilt =
+      scale.FullTilt > 0 ? Around(Pixels(scale.FullTilt, range)) : MapSquare{0, 0, -1, -1};
+
+  const Tilt at = state.At;
+  picture.Hollow =
+      std::abs(std::int64_t{at.Horizontal}) > range || std::abs(std::int64_t{at.Vertical}) > range;
+  const std::int64_t horizontal = std::clamp<std::int64_t>(at.Horizontal, -range, range);
+  const std::int64_t vertical = std::clamp<std::int64_t>(at.Vertical, -range, range);
+  picture.Dot = {kCentre - Pixels(horizontal, range), kCentre - Pixels(vertical, range)};
+
+  const Key keys[4] = {scale.Keys.Left, scale.Keys.Right, scale.Keys.Up, scale.Keys.Down};
+  const MapSquare& map = picture.Map;
+  const int w = kMarkHalfWidth;
+  const int near = kMarkLength + 3;  // the mark's point, off the map's edge
+  picture.Marks[0].Corners = {
+      {{map.Left - near, kCentre}, {map.Left - 3, kCentre - w}, {map.Left - 3, kCentre + w}}};
+  picture.Marks[1].Corners = {
+      {{map.Right + near, kCentre}, {map.Right + 3, kCentre - w}, {map.Right + 3, kCentre + w}}};
+  picture.Marks[2].Corners = {
+      {{kCentre, map.Top - near}, {kCentre - w, map.Top - 3}, {kCentre + w, map.Top - 3}}};
+  picture.Marks[3].Corners = {
+      {{kCentre, map.Bottom + near}, {kCentre - w, map.Bottom + 3}, {kCentre + w, map.Bottom + 3}}};
+  for (int i = 0; i < 4; ++i) {
+    MapMark& mark = picture.Marks[i];
+    mark.Lit = state.Held[i];
+    if (scale.Labelled) {
+      mark.Label = KeyName(keys[i]);
+    }
+  }
+  const int labelWidth = static_cast<int>(picture.Marks[1].Label.size()) * kLabelCharWidth;
+  picture.Marks[0].LabelAt = {map.Left + 3, kCentre + w + 2};
+  picture.Marks[1].LabelAt = {map.Right - 2 - labelWidth, kCentre + w + 2};
+  picture.Marks[2].LabelAt = {kCentre + w + 4, map.Top - kMarkRoom + 1};
+  picture.Marks[3].LabelAt = {kCentre + w + 4, map.Bottom + 2};
+
+  if (scale.Analog && !state.Paused) {
+    const StickPosition stick = StickOf(at, scale.Responds);
+    const int full = Pixels(scale.FullTilt, range);
+    picture.HasVector = true;
+    picture.VectorEnd = {
+        kCentre + static_cast<int>(std::int64_t{stick.X} * full / StickPosition::kFull),
+        kCentre + static_cast<int>(std::int64_t{stick.Y} * full / StickPosition::kFull)};
+  }
+  picture.Text = TiltMapText(state);
+  picture.TextAt = {0, kViewWidth};
+  return picture;
+}
