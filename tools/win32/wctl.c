@@ -13,6 +13,8 @@
  *                               post a click notification (BN_CLICKED, which is STN_CLICKED too)
  *                               that names its label's or its button's window, or a window of
  *                               wctl's own whose user data is not a pointer of the target's
+ *   wctl click TITLE CAPTION    click its button of that caption (BM_CLICK: the button's own
+ *                               press and release), leaving the keyboard focus where it is
  *   wctl cursor                 "X Y": the cursor's position, as Windows programs see it
  *
  * Exit status 0 on success, 1 if the window is not there, 2 for bad usage. */
@@ -123,6 +125,13 @@ int main(int argc, char** argv) {
     PostMessageA(window, WM_CLOSE, 0, 0);
   } else if (strcmp(argv[1], "command") == 0 && argc == 4) {
     return PostCommand(window, argv[3]);
+  } else if (strcmp(argv[1], "click") == 0 && argc == 4) {
+    HWND button = FindWindowExA(window, NULL, "Button", argv[3]);
+    if (button == NULL) {
+      fprintf(stderr, "wctl: no button \"%s\"\n", argv[3]);
+      return 1;
+    }
+    SendMessageA(button, BM_CLICK, 0, 0);
   } else if (strcmp(argv[1], "sysclose") == 0) {
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else {
