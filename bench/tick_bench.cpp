@@ -179,6 +179,34 @@ void BM_MouseTick(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseTick)->ArgName("shaped")->DenseRange(0, 1);
 
+// The window's timer event at rest (level, nothing held), without and with --view: the tick,
+// and with the view its look at what the tick left and the comparison that finds nothing new.
+// Whole timer events of the window (kept out of line, so that callgrind counts it whole).
+[[gnu::noinline]] void Ticks(benchmark::State& state, Host& host, TMainForm& form) {
+  int done = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    form.TimerTimer(nullptr);
+    host.Recycle(state, done);
+  }
+  ReportAllocations(state, before);
+}
+
+void BM_FormTick(benchmark::State& state) {
+  Options options;
+  options.View = state.range(0) != 0;
+  Host host(options);
+  host.program->Stop();  // the form opens the sensor itself
+  host.driver->SetTilt(0, 0);
+  Application->CreateForm(MainForm, *host.program);
+  host::ClearDeviceCalls();
+  MainForm->TimerTimer(nullptr);
+  Ticks(state, host, *MainForm);
+  delete MainForm;
+  MainForm = nullptr;
+}
+BENCHMARK(BM_FormTick)->ArgName("view")->DenseRange(0, 1);
+
 void BM_Decision(benchmark::State& state) {
   std::int32_t horizontal = 30;
   std::int32_t vertical = -30;

@@ -2,6 +2,7 @@
 // system's keyboard input through a key sink, one per system.
 #pragma once
 
+#include <array>
 #include <utility>
 
 #include "output/TiltOutput.h"
@@ -18,20 +19,23 @@ class KeyOutput final : public TiltOutput {
   // The sink is made of `sink`, its constructor's arguments.
   template <class... SinkArgs>
   explicit KeyOutput(Steering steering, SinkArgs&&... sink)
-      : steering_(steering), sink_(std::forward<SinkArgs>(sink)...) {}
+      : steering_(steering), sink_(std::forward<SinkArgs>(sink)...) {
+    if constexpr (Shown) {
+      const KeySet& keys = steering_.Tuned().Keys;
+      bit_[Index(keys.Left)] = 1;
+      bit_[Index(keys.Right)] = 2;
+      bit_[Index(keys.Up)] = 4;
+      bit_[Index(keys.Down)] = 8;
+    }
+  }
 
   void Steer(const Tilt& tilt) override {
     const TickKeys keys = steering_.Decide(tilt);
     sink_.Send(keys);
     if constexpr (Shown) {
-      const KeySet& set = steering_.Tuned().Keys;
       for (const KeyEvent& event : keys) {
-        const Key four[4] = {set.Left, set.Right, set.Up, set.Down};
-        for (int i = 0; i < 4; ++i) {
-          if (event.Which == four[i]) {
-            held_[i] = !event.Up;
-          }
-        }
+        const HeldKeys bit = bit_[Index(event.Which)];
+        held_ = event.Up ? held_ & ~bit : held_ | bit;
       }
     }
   }
@@ -40,5 +44,6 @@ class KeyOutput final : public TiltOutput {
  private:
   Steering steering_;
   Sink sink_;
-  HeldKeys held_{};
+  std::array<HeldKeys, kKeyCount> bit_{};  // each key's bit in held_
+  HeldKeys held_ = 0;
 };

@@ -2,12 +2,13 @@
 // stick (over theirs). A tick hands its tilt to the one output that the program was built with.
 #pragma once
 
-#include <array>
+#include <cstdint>
 
 #include "steering/Tilt.h"
 
-// The keys that the last Steer left held, for the view: left, right, up, down.
-using HeldKeys = std::array<bool, 4>;
+// The keys that the last Steer left held, for the view: a bit each, left (1), right (2), up (4)
+// and down (8).
+using HeldKeys = std::uint8_t;
 
 class TiltOutput {
  public:

@@ -27,9 +27,9 @@ bool NotebookTilt::Read(Tilt& tilt) {
 
 SensorShown NotebookTilt::Shown() const {
   if (system_ != nullptr && system_->HasSensor()) {
-    return {"Sensor API", static_cast<int>(GravityTilt::kCountsPerDegree)};
+    return {"Sensor API", static_cast<int>(GravityTilt::kCountsPerDegree), 2};
   }
-  return device_.IsOpen() ? SensorShown{"ShockMgr", 0} : SensorShown{};
+  return device_.IsOpen() ? SensorShown{"ShockMgr", 0, 1} : SensorShown{};
 }
 
 void NotebookTilt::Level() {

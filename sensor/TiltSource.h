@@ -10,9 +10,12 @@
 
 // What the view says of the sensor that is read: its name, empty where none is, and how many
 // counts make a degree, 0 where its scale is not known (hdaps, the notebook's driver device).
+// Change is different whenever the name or the scale is, so that a look each tick compares a
+// number, not the name.
 struct SensorShown {
   std::string_view Name;
   int CountsPerDegree = 0;
+  unsigned Change = 0;
 };
 
 class TiltSource {

@@ -26,7 +26,7 @@ Tuning Tuned(std::int32_t deadZone, std::int32_t hysteresis = 0, bool pulse = fa
   return tuning;
 }
 
-TiltMapState At(Tilt tilt, std::array<bool, 4> held = {}, bool paused = false) {
+TiltMapState At(Tilt tilt, std::uint8_t held = 0, bool paused = false) {
   TiltMapState state;
   state.At = tilt;
   state.Held = held;
@@ -109,7 +109,7 @@ TEST(TiltMapTest, TheDotSitsWhereTheTiltSteersAndIsHollowBeyondTheEdge) {
 
 TEST(TiltMapTest, MarksAreLitByTheHeldKeysAndNamedOnlyWithKeysOfTheirOwn) {
   const TiltMapPicture arrows =
-      DrawTiltMap(At({30, -30}, {true, false, false, true}), TiltMapScale({}, Output::Keys));
+      DrawTiltMap(At({30, -30}, 1 | 8), TiltMapScale({}, Output::Keys));  // Left and Down
   EXPECT_TRUE(arrows.Marks[0].Lit);
   EXPECT_FALSE(arrows.Marks[1].Lit);
   EXPECT_FALSE(arrows.Marks[2].Lit);
@@ -139,7 +139,7 @@ TEST(TiltMapTest, TheVectorShowsTheStickOrThePointerUnlessPaused) {
   EXPECT_EQ(left.VectorEnd, (MapPoint{32, 96})) << "full left, at the full tilt's square";
   EXPECT_EQ(DrawTiltMap(At({0, -300}), stick).VectorEnd, (MapPoint{96, 160})) << "full down";
   EXPECT_EQ(DrawTiltMap(At({10, 10}), stick).VectorEnd, (MapPoint{96, 96})) << "dead zone";
-  EXPECT_FALSE(DrawTiltMap(At({60, 0}, {}, true), stick).HasVector) << "paused: nothing moves";
+  EXPECT_FALSE(DrawTiltMap(At({60, 0}, 0, true), stick).HasVector) << "paused: nothing moves";
   EXPECT_TRUE(
       DrawTiltMap(At({60, 0}), TiltMapScale(Tuned(20, 0, false, 60), Output::Pointer)).HasVector);
 }
@@ -161,7 +161,7 @@ TEST(TiltMapTest, TheTextGivesCountsDegreesWhereKnownTheSensorAndThePause) {
       {{0, 0}, 0, "", true, "0, 0  no sensor, paused"},
   };
   for (const Case& c : cases) {
-    TiltMapState state = At(c.At, {}, c.Paused);
+    TiltMapState state = At(c.At, 0, c.Paused);
     state.CountsPerDegree = c.CountsPerDegree;
     state.Sensor = c.Sensor;
     EXPECT_EQ(TiltMapText(state), c.Text);
@@ -173,18 +173,27 @@ TEST(TiltMapTest, AStateChangesOnlyWithWhatItShows) {
   TiltMapReading reading;
   EXPECT_FALSE(state.Take(reading)) << "nothing new";
   reading.Sensor = "hdaps";
+  reading.SensorChange = 1;
   EXPECT_TRUE(state.Take(reading));
   EXPECT_EQ(state.Sensor, "hdaps");
   EXPECT_FALSE(state.Take(reading));
+  reading.Sensor = "iio";
+  EXPECT_FALSE(state.Take(reading)) << "the name is looked at only when its change says so";
   for (auto change :
-       {+[](TiltMapReading& r) { r.At.Vertical = 1; }, +[](TiltMapReading& r) { r.Held[2] = true; },
+       {+[](TiltMapReading& r) { r.At.Vertical = 1; }, +[](TiltMapReading& r) { r.Held = 4; },
         +[](TiltMapReading& r) { r.Paused = true; },
-        +[](TiltMapReading& r) { r.CountsPerDegree = 4; },
-        +[](TiltMapReading& r) { r.Sensor = "iio"; }}) {
+
+        +[](TiltMapReading& r) {
+          r.Sensor = "accel_3d";
+          r.CountsPerDegree = 4;
+          r.SensorChange = 2;
+        }}) {
     change(reading);
     EXPECT_TRUE(state.Take(reading));
     EXPECT_FALSE(state.Take(reading));
   }
+  EXPECT_EQ(state.Sensor, "accel_3d");
+  EXPECT_EQ(state.CountsPerDegree, 4);
 }
 
 // The window with --view, over the host's stand-ins.

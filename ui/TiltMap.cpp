@@ -63,14 +63,15 @@ TiltMapScale::TiltMapScale(const Tuning& tuning, Output output)
 
 bool TiltMapState::Take(const TiltMapReading& reading) {
   if (reading.At == At && reading.Held == Held && reading.Paused == Paused &&
-      reading.CountsPerDegree == CountsPerDegree && reading.Sensor == Sensor) {
+      reading.SensorChange == SensorChange) {
     return false;
   }
   At = reading.At;
   Held = reading.Held;
   Paused = reading.Paused;
-  CountsPerDegree = reading.CountsPerDegree;
-  if (reading.Sensor != Sensor) {
+  if (reading.SensorChange != SensorChange) {
+    SensorChange = reading.SensorChange;
+    CountsPerDegree = reading.CountsPerDegree;
     Sensor.assign(reading.Sensor);
   }
   return true;
@@ -126,7 +127,7 @@ TiltMapPicture DrawTiltMap(const TiltMapState& state, const TiltMapScale& scale)
       {{kCentre, map.Bottom + near}, {kCentre - w, map.Bottom + 3}, {kCentre + w, map.Bottom + 3}}};
   for (int i = 0; i < 4; ++i) {
     MapMark& mark = picture.Marks[i];
-    mark.Lit = state.Held[i];
+    mark.Lit = (state.Held >> i & 1) != 0;
     if (scale.Labelled) {
       mark.Label = KeyName(keys[i]);
     }

@@ -43,22 +43,24 @@ struct TiltMapScale {
 // where none is read); the view keeps a copy only when it changes.
 struct TiltMapReading {
   Tilt At;
-  std::array<bool, 4> Held{};  // left, right, up, down
+  std::uint8_t Held = 0;  // a bit each: left 1, right 2, up 4, down 8
   bool Paused = false;
   std::string_view Sensor;
-  int CountsPerDegree = 0;  // 0: the sensor's scale is not known
+  int CountsPerDegree = 0;    // 0: the sensor's scale is not known
+  unsigned SensorChange = 0;  // different whenever the sensor's name or scale is
 };
 
 // What the view shows now: the last reading that differed from the one before.
 struct TiltMapState {
   Tilt At;
-  std::array<bool, 4> Held{};
+  std::uint8_t Held = 0;
   bool Paused = false;
   std::string Sensor;
   int CountsPerDegree = 0;
+  unsigned SensorChange = 0;
 
-  // Takes `reading` and says whether anything shown changed. Nothing is allocated unless the
-  // sensor's name changed.
+  // Takes `reading` and says whether anything shown changed: a comparison of numbers. Nothing
+  // is allocated unless the sensor's name changed.
   bool Take(const TiltMapReading& reading);
 };
 

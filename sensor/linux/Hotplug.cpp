@@ -61,7 +61,7 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   }
   sensor_.reset();
   folder_.clear();
-  shown_ = {};
+  shown_ = {"", 0, ++changes_};
   released_ = true;
   if (choice.Kind.empty()) {
     return;
@@ -71,7 +71,7 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
                                                BackgroundTilt::Clock::now, readerThread_);
     folder_ = choice.Folder;
     name_ = "hdaps";
-    shown_ = {name_, 0};
+    shown_ = {name_, 0, ++changes_};
     if (choice.Kind == "iio") {
       name_ = "iio";
       for (const IioAccelerometer& accelerometer : FindIioAccelerometers()) {
@@ -79,7 +79,7 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
           name_ = accelerometer.Name;
         }
       }
-      shown_ = {name_, static_cast<int>(GravityTilt::kCountsPerDegree)};
+      shown_ = {name_, static_cast<int>(GravityTilt::kCountsPerDegree), changes_};
     }
   }
 }

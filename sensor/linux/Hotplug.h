@@ -55,6 +55,7 @@ class HotplugAccelerometer final : public TiltSource {
   std::string folder_;
   SensorShown shown_;
   std::string name_;
+  unsigned changes_ = 0;
   bool released_ = false;  // the sensor that steered has gone: the next tick is level
   unsigned watch_ = 0;     // the event loop's source for the monitor
 };
