@@ -92,7 +92,7 @@ class Program final : public Steerer {
   // The tilt of the last tick, even paused, and what the output holds for it.
   void Look(TiltMapReading& reading) const override {
     reading.At = tilt_;
-    reading.Held = output_ != nullptr ? output_->Held() : 0;
+    reading.Held = steered_ ? output_->Held(tilt_) : 0;
     reading.Paused = paused_;
     const SensorShown sensor = sensor_ != nullptr ? sensor_->Shown() : SensorShown{};
     reading.Sensor = sensor.Name;

@@ -6,14 +6,15 @@
 
 #include "steering/Tilt.h"
 
-// The keys that the last Steer left held, for the view: a bit each, left (1), right (2), up (4)
-// and down (8).
+// The keys that the decision holds, for the view: a bit each, left (1), right (2), up (4) and
+// down (8).
 using HeldKeys = std::uint8_t;
 
 class TiltOutput {
  public:
   virtual ~TiltOutput() = default;
   virtual void Steer(const Tilt& tilt) = 0;
-  // None, but for keys that keep count of what they hold (KeyOutput's `Shown`).
-  virtual HeldKeys Held() const { return {}; }
+  // The keys held since the last Steer, which was given `steered`; none but for keys. Asked
+  // only by the view, so that a tick spends nothing on it.
+  virtual HeldKeys Held(const Tilt&) const { return 0; }
 };

@@ -95,6 +95,10 @@ class Steering {
   // Windows program's tick with no option, twenty times a second.
   TickKeys Decide(const Tilt& tilt) { return untuned_ ? DecideKeys(tilt) : DecideTuned(tilt); }
 
+  // The keys that the last decision left held, `last` its tilt: a bit each, left (1), right (2),
+  // up (4) and down (8). Asked only for the view: a decision spends nothing on it.
+  std::uint8_t Held(const Tilt& last) const;
+
  private:
   TickKeys DecideTuned(const Tilt& tilt);
 

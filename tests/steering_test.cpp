@@ -77,6 +77,46 @@ TEST(DecideKeys, DeadZoneEdgesAndExtremes) {
   }
 }
 
+// What the view lights: the keys that the last decision holds, a bit each (left 1, right 2,
+// up 4, down 8), untuned from the tilt alone, tuned from what each axis keeps.
+TEST(Steering, HeldKeysAreWhatTheLastDecisionHolds) {
+  Steering untuned;
+  struct Step {
+    Tilt At;
+    std::uint8_t Held;
+  };
+  for (const Step& step :
+       {Step{{30, 0}, 1}, Step{{-30, 21}, 2 | 4}, Step{{20, -20}, 0}, Step{{0, -21}, 8}}) {
+    untuned.Decide(step.At);
+    EXPECT_EQ(untuned.Held(step.At), step.Held) << step.At.Horizontal << ", " << step.At.Vertical;
+  }
+
+  Tuning sticky;
+  sticky.Hysteresis = 5;
+  Steering held(sticky);
+  for (const Step& step : {Step{{21, 0}, 1}, Step{{16, 0}, 1}, Step{{15, 0}, 0}, Step{{16, 0}, 0},
+                           Step{{0, -30}, 8}}) {
+    held.Decide(step.At);
+    EXPECT_EQ(held.Held(step.At), step.Held) << "hysteresis 5, " << step.At.Horizontal;
+  }
+
+  Tuning pulsed;
+  pulsed.Pulse = true;  // full at 80: at 50, down on about five ticks of eight
+  Steering pulse(pulsed);
+  int down = 0;
+  for (int tick = 0; tick < 80; ++tick) {
+    const TickKeys keys = pulse.Decide({50, 0});
+    bool pressed = false;
+    for (const KeyEvent& event : keys) {
+      pressed = pressed || (event.Which == Key::Left && !event.Up);
+    }
+    EXPECT_EQ(pulse.Held({50, 0}), pressed ? 1 : 0) << "tick " << tick;
+    down += pressed ? 1 : 0;
+  }
+  EXPECT_GT(down, 30);
+  EXPECT_LT(down, 80);
+}
+
 using SteeringTickTest = HostTest;
 
 TEST_F(SteeringTickTest, SendsEachEventAsOneKeyboardCall) {

@@ -82,13 +82,8 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
       return std::make_unique<PointerOutput>(tuned, linuxoutput::OpenPointerSink(only));
     };
   } else {
-    openOutput = [only = env.Input, tuned = options.Tuned,
-                  view = options.View]() -> std::unique_ptr<TiltOutput> {
+    openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
       // A tilt straight across releases the first side's key before it presses the other's.
-      if (view) {
-        return std::make_unique<KeyOutput<linuxoutput::LinuxKeySink, true>>(
-            Steering(tuned, true), linuxoutput::OpenKeyRoute(only, tuned.Keys));
-      }
       return std::make_unique<KeyOutput<linuxoutput::LinuxKeySink>>(
           Steering(tuned, true), linuxoutput::OpenKeyRoute(only, tuned.Keys));
     };

@@ -14,10 +14,6 @@ std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
         if (options.Mouse) {
           return std::make_unique<PointerOutput>(options.Tuned, std::make_unique<SendInputSink>());
         }
-        if (options.View) {
-          return std::make_unique<KeyOutput<KeybdEventSink, true>>(Steering(options.Tuned),
-                                                                   options.ScanCodes);
-        }
         return std::make_unique<KeyOutput<KeybdEventSink>>(Steering(options.Tuned),
                                                            options.ScanCodes);
       },
