@@ -45,7 +45,7 @@ expect_view -30 0 filled left "tilted 30 to the left edge"
 tilt 0 -45
 expect_view 0 45 filled down "tilted 45 to the near edge"
 # Through level: a tilt straight across presses the other key with no release of the first
-# (the Windows program's one event an axis), and the map shows both held, as they are.
+# (the Windows program's one event an axis), which the key log would show as both held.
 tilt 0 0
 expect_view 0 0 filled none "level"
 tilt -200 40
