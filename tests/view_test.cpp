@@ -242,6 +242,26 @@ TEST_F(ViewTest, WithoutTheViewTheWindowIsAsItWas) {
   EXPECT_EQ(MainForm->PauseButton, nullptr);
 }
 
+TEST_F(ViewTest, TheViewComesFromTheCommandLineOrTheFileTwiceIsOnceAndNoViewWins) {
+  struct Case {
+    const char* File;
+    const char* CommandLine;
+    bool Shown;
+  };
+  for (const Case& c : {Case{"", "--view --view", true}, Case{"--view\n", "", true},
+                        Case{"--view\n--view\n", "", true}, Case{"--view\n", "--no-view", false}}) {
+    headless::Reset();
+    MainForm = nullptr;
+    InstallShockMgr();
+    appData.Write(c.File);
+    QuitAt(60);
+    EXPECT_EQ(RunProgram(c.CommandLine), 0) << c.CommandLine;
+    EXPECT_TRUE(headless::ErrorBoxes().empty()) << c.CommandLine;
+    EXPECT_EQ(ViewBox() != nullptr, c.Shown)
+        << "file '" << c.File << "', '" << c.CommandLine << "'";
+  }
+}
+
 TEST_F(ViewTest, TheViewGrowsTheWindowBelowQuitAndPaintsOnlyWhatChanged) {
   auto& driver = InstallShockMgr();
   driver.SetTilt(0, 30);  // Left held
