@@ -34,21 +34,10 @@ void Steering::SteerAxes(const Tilt& tilt, TickKeys& keys) {
   }
 }
 
-std::uint8_t Steering::Held(const Tilt& last) const {
-  int horizontal = 0;
-  int vertical = 0;
-  if (untuned_) {
-    horizontal = SideOf(last.Horizontal, 0);
-    vertical = SideOf(last.Vertical, 0);
-  } else if (tuning_.Pulse) {
-    horizontal = horizontal_.Held;
-    vertical = vertical_.Held;
-  } else {
-    horizontal = horizontal_.Side;
-    vertical = vertical_.Side;
-  }
-  return static_cast<std::uint8_t>((horizontal > 0 ? 1 : 0) | (horizontal < 0 ? 2 : 0) |
-                                   (vertical > 0 ? 4 : 0) | (vertical < 0 ? 8 : 0));
+// Pulsed, the side that the last tick pressed; held, the side decided.
+std::uint8_t Steering::HeldTuned() const {
+  return tuning_.Pulse ? HeldOf(horizontal_.Held, vertical_.Held)
+                       : HeldOf(horizontal_.Side, vertical_.Side);
 }
 
 int Steering::SideOf(std::int32_t tilt, int heldSide) const {

@@ -97,10 +97,21 @@ class Steering {
 
   // The keys that the last decision left held, `last` its tilt: a bit each, left (1), right (2),
   // up (4) and down (8). Asked only for the view: a decision spends nothing on it.
-  std::uint8_t Held(const Tilt& last) const;
+  std::uint8_t Held(const Tilt& last) const {
+    return untuned_ ? HeldOf(Beyond(last.Horizontal), Beyond(last.Vertical)) : HeldTuned();
+  }
 
  private:
   TickKeys DecideTuned(const Tilt& tilt);
+
+  static int Beyond(std::int32_t tilt) {
+    return tilt > Tuning::kDeadZone ? 1 : (tilt < -Tuning::kDeadZone ? -1 : 0);
+  }
+  static std::uint8_t HeldOf(int horizontal, int vertical) {
+    return static_cast<std::uint8_t>((horizontal > 0 ? 1 : 0) | (horizontal < 0 ? 2 : 0) |
+                                     (vertical > 0 ? 4 : 0) | (vertical < 0 ? 8 : 0));
+  }
+  std::uint8_t HeldTuned() const;
 
   struct Axis {
     int Side = 0;  // the side of the last tick beyond the dead zone: 1, -1 or 0
