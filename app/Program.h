@@ -32,6 +32,7 @@ class Program final : public Steerer {
   void Start(std::chrono::milliseconds period) override {
     output_ = openOutput_();
     sensor_ = openSensor_(period);
+    heldMoves_ = !output_->HeldFollowsTilt();
   }
   // A failed read leaves the tilt as the last good one left it, and the output steers with it,
   // unless paused.
@@ -89,8 +90,21 @@ class Program final : public Steerer {
   // The window shows the view (--view), drawn to this scale.
   void ShowView(const TiltMapScale& scale) { view_ = scale; }
   const TiltMapScale* ViewScale() const override { return view_ ? &*view_ : nullptr; }
-  // The tilt of the last tick, even paused, and what the output holds for it.
-  void Look(TiltMapReading& reading) const override {
+  // The tilt of the last tick, even paused, what the output holds for it, and the sensor. At
+  // rest this is a comparison: where the tilt, the pause and whether anything was steered are
+  // as the view last found them, the keys held are too (unless they pulse), and the sensor is
+  // asked again at the first look and then once in kSensorLooks (a second of ticks), or with a
+  // new tilt, as a new sensor brings (it starts level).
+  static constexpr unsigned kSensorLooks = 20;
+  bool Look(TiltMapState& shown) override {
+    const bool sensorLook = looksToSensor_ == 0;
+    looksToSensor_ = sensorLook ? kSensorLooks - 1 : looksToSensor_ - 1;
+    if (tilt_ == shown.At && paused_ == shown.Paused && steered_ == lookedSteered_ && !heldMoves_ &&
+        !sensorLook) {
+      return false;
+    }
+    lookedSteered_ = steered_;
+    TiltMapReading reading;
     reading.At = tilt_;
     reading.Held = steered_ ? output_->Held(tilt_) : 0;
     reading.Paused = paused_;
@@ -98,6 +112,7 @@ class Program final : public Steerer {
     reading.Sensor = sensor.Name;
     reading.CountsPerDegree = sensor.CountsPerDegree;
     reading.SensorChange = sensor.Change;
+    return shown.Take(reading);
   }
   void TogglePause() override { Take(Request::Toggle); }
 
@@ -127,6 +142,9 @@ class Program final : public Steerer {
   bool paused_ = false;
   Tilt tilt_;
   std::optional<TiltMapScale> view_;
+  bool heldMoves_ = false;      // the keys held change at one tilt (--pulse)
+  unsigned looksToSensor_ = 0;  // looks before the next that asks the sensor: 0, the first
+  bool lookedSteered_ = false;  // steered_, as the view's last look found it
 };
 
 // A request of another start, taken by the program and shown in the window's view.

@@ -22,6 +22,7 @@ class KeyOutput final : public TiltOutput {
 
   void Steer(const Tilt& tilt) override { sink_.Send(steering_.Decide(tilt)); }
   HeldKeys Held(const Tilt& steered) const override { return steering_.Held(steered); }
+  bool HeldFollowsTilt() const override { return !steering_.Tuned().Pulse; }
 
  private:
   Steering steering_;

@@ -17,4 +17,6 @@ class TiltOutput {
   // The keys held since the last Steer, which was given `steered`; none but for keys. Asked
   // only by the view, so that a tick spends nothing on it.
   virtual HeldKeys Held(const Tilt&) const { return 0; }
+  // Whether the keys held stay as they are while the tilt does (all but pulsing keys).
+  virtual bool HeldFollowsTilt() const { return true; }
 };

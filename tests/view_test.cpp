@@ -309,6 +309,8 @@ TEST_F(ViewTest, ThePauseButtonReleasesAtOnceBecomesResumeAndTheViewReadsOn) {
   headless::ScheduleProbe(110, [&] { driver.SetTilt(30, 30); });
   headless::ScheduleProbe(160, [&] { paused = Read(*ViewBox()); });
   headless::Schedule(170, {Input::Click, "PauseButton"});
+  Drawn again;
+  headless::ScheduleProbe(205, [&] { again = Read(*ViewBox()); });
   QuitAt(210);
   EXPECT_EQ(RunProgram("--view"), 0);
   const std::vector<host::KeyEvent> held = {KeyDown(VK_LEFT), KeyUp(VK_UP), KeyUp(VK_DOWN)};
@@ -326,6 +328,8 @@ TEST_F(ViewTest, ThePauseButtonReleasesAtOnceBecomesResumeAndTheViewReadsOn) {
     resumed.push_back(event);
   }
   EXPECT_EQ(host::KeyboardInput(), resumed) << "resumed at 170: Left and Up at 200";
+  EXPECT_EQ(again.Lit, (std::vector<bool>{true, false, true, false}))
+      << "the same tilt as while paused, and now its keys held";
   EXPECT_NE(Find(widgetset::Window::Kind::Button, "Pause"), nullptr);
 }
 
@@ -363,6 +367,15 @@ TEST_F(ViewTest, TheSensorApiGivesDegrees) {
   QuitAt(110);
   EXPECT_EQ(RunProgram("--view"), 0);
   EXPECT_EQ(Read(*ViewBox()).Text, "-120, 0 (-30.0\u00b0, 0.0\u00b0)  Sensor API");
+}
+
+TEST_F(ViewTest, ALevelSensorIsNamedAtTheFirstLook) {
+  InstallShockMgr().SetTilt(0, 0);
+  std::string text;
+  headless::ScheduleProbe(55, [&] { text = Read(*ViewBox()).Text; });
+  QuitAt(60);
+  EXPECT_EQ(RunProgram("--view"), 0);
+  EXPECT_EQ(text, "0, 0  ShockMgr");
 }
 
 TEST_F(ViewTest, WithNoSensorTheViewSaysSo) {

@@ -108,10 +108,8 @@ void TMainForm::ShowSteering() {
   if (View == nullptr) {
     return;
   }
-  TiltMapReading reading;
-  Work.Look(reading);
   const bool wasPaused = shown_.Paused;
-  if (!shown_.Take(reading)) {
+  if (!Work.Look(shown_)) {
     return;
   }
   View->Invalidate();

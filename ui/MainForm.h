@@ -22,8 +22,9 @@ class Steerer {
 
   // The view's scale, where the window shows the view; null where it does not.
   virtual const TiltMapScale* ViewScale() const { return nullptr; }
-  // What the view shows now, after a tick or a request.
-  virtual void Look(TiltMapReading& reading) const { reading = {}; }
+  // After a tick or a request: brings `shown` up to what the view is to show now; true if that
+  // changed anything.
+  virtual bool Look(TiltMapState& shown) { return shown.Take({}); }
   // The Pause button, which is also the Resume button.
   virtual void TogglePause() {}
 };
