@@ -61,7 +61,7 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   }
   sensor_.reset();
   folder_.clear();
-  shown_ = {"", 0, ++changes_};
+  ++changes_;
   released_ = true;
   if (choice.Kind.empty()) {
     return;
@@ -70,22 +70,24 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
     sensor_ = std::make_unique<BackgroundTilt>(std::move(sensor), period_,
                                                BackgroundTilt::Clock::now, readerThread_);
     folder_ = choice.Folder;
-    name_ = "hdaps";
-    shown_ = {name_, 0, ++changes_};
-    if (choice.Kind == "iio") {
-      name_ = "iio";
+    name_ = choice.Kind;  // hdaps; an IIO device by its driver's name, where it has one
+    iio_ = choice.Kind == "iio";
+    if (iio_) {
       for (const IioAccelerometer& accelerometer : FindIioAccelerometers()) {
         if (accelerometer.Folder == folder_ && !accelerometer.Name.empty()) {
           name_ = accelerometer.Name;
         }
       }
-      shown_ = {name_, static_cast<int>(GravityTilt::kCountsPerDegree), changes_};
     }
   }
 }
 
 SensorShown HotplugAccelerometer::Shown() const {
-  return shown_;
+  if (sensor_ == nullptr) {
+    return {"", 0, changes_};
+  }
+  // IIO's counts are GravityTilt's quarter degrees; what a count of hdaps is, is not known.
+  return {name_, iio_ ? static_cast<int>(GravityTilt::kCountsPerDegree) : 0, changes_};
 }
 
 void HotplugAccelerometer::OnHotplug() {

@@ -53,9 +53,9 @@ class HotplugAccelerometer final : public TiltSource {
   std::set<std::string> announced_;  // IIO accelerometers there at start, or announced since
   std::unique_ptr<TiltSource> sensor_;
   std::string folder_;
-  SensorShown shown_;
-  std::string name_;
-  unsigned changes_ = 0;
+  std::string name_;       // of the sensor that steers, for the view
+  bool iio_ = false;       // it is an IIO accelerometer, its scale known
+  unsigned changes_ = 0;   // one more at each change of sensor
   bool released_ = false;  // the sensor that steered has gone: the next tick is level
   unsigned watch_ = 0;     // the event loop's source for the monitor
 };
