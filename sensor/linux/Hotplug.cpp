@@ -64,11 +64,17 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   shown_ = {"", 0, ++changes_};
   released_ = true;
   if (choice.Kind.empty()) {
+    if (ready_) {
+      ready_();  // what the sensor that went held is let go now
+    }
     return;
   }
   if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_)) {
-    sensor_ = std::make_unique<BackgroundTilt>(std::move(sensor), period_,
-                                               BackgroundTilt::Clock::now, readerThread_);
+    sensor_ = std::make_unique<BackgroundTilt>(
+        std::move(sensor), period_, BackgroundTilt::Clock::now, readerThread_, options_.Smooth);
+    if (ready_) {
+      sensor_->Pace(ready_);
+    }
     folder_ = choice.Folder;
     name_ = "hdaps";
     shown_ = {name_, 0, ++changes_};
@@ -82,6 +88,20 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
       shown_ = {name_, static_cast<int>(GravityTilt::kCountsPerDegree), changes_};
     }
   }
+  if (ready_) {
+    ready_();  // what the sensor that went held is let go now, not at its next reading
+  }
+}
+
+bool HotplugAccelerometer::Pace(std::function<void()> ready) {
+  if (!readerThread_) {
+    return false;
+  }
+  ready_ = std::move(ready);
+  if (sensor_ != nullptr) {
+    sensor_->Pace(ready_);
+  }
+  return true;
 }
 
 SensorShown HotplugAccelerometer::Shown() const {

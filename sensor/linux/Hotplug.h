@@ -33,6 +33,10 @@ class HotplugAccelerometer final : public TiltSource {
   // The sensor that steers takes its next reading as level; a sensor that takes over later
   // starts level anyway.
   void Level() override;
+  // Each sensor that steers, now or later, calls `ready` on the loop for each reading as it
+  // comes; and a change of sensor calls it at once, so that what the old one held is let go.
+  // False where sensors are read in the tick (no reader thread).
+  bool Pace(std::function<void()> ready) override;
   // hdaps, or the IIO accelerometer's driver name, with its quarter degrees.
   SensorShown Shown() const override;
 
@@ -56,8 +60,9 @@ class HotplugAccelerometer final : public TiltSource {
   SensorShown shown_;
   std::string name_;
   unsigned changes_ = 0;
-  bool released_ = false;  // the sensor that steered has gone: the next tick is level
-  unsigned watch_ = 0;     // the event loop's source for the monitor
+  bool released_ = false;        // the sensor that steered has gone: the next tick is level
+  unsigned watch_ = 0;           // the event loop's source for the monitor
+  std::function<void()> ready_;  // paced: the tick
 };
 
 }  // namespace linuxsensor
