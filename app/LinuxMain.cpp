@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     linuxapp::ListSensors(
         SensorOptionsOf(start.Chosen, env), frame,
         frame.FollowsScreen ? widgetset::ReadScreenRotation(nullptr) : widgetset::ScreenRotation{},
-        OutputRoute(start.Chosen, env), stdout);
+        ReadingRoute(start.Chosen), OutputRoute(start.Chosen, env), stdout);
     return 0;
   }
   if (int status = 0; !linuxapp::BecomeTheRunning(instance, status)) {

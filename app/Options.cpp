@@ -242,6 +242,18 @@ constexpr Option kOptions[] = {
      "--sensor is for the native Linux program: on Windows tiltkeys steers with the notebook's "
      "device, else the Sensor API's accelerometer",
      [](Options& o, const std::string& v) { o.Sensor = v; }},
+    {"--rate", "HZ", Kind::Setting, kLinux, "[--rate HZ]",
+     "read the sensor HZ times a second, 10 to 200 (default 50), and steer with each reading "
+     "as it comes",
+     nullptr,
+     "--rate is for the native Linux program: the Windows program reads its sensor every 50 ms, "
+     "with its timer",
+     [](Options& o, const std::string& v) { o.Rate = Whole("--rate", v, "a rate in hertz", 10, 200); }},
+    {"--smooth", nullptr, Kind::Setting, kLinux, "[--smooth]",
+     "smooth the tilt (a One Euro filter): the sensor's noise no longer shakes the stick or the "
+     "pointer at rest, and a quick tilt is followed at once",
+     nullptr, "--smooth is for the native Linux program, which reads its sensor at --rate",
+     [](Options& o, const std::string& v) { o.Smooth = v != Option::kOff; }},
     {"--invert-x", nullptr, Kind::Setting, kLinux, "[--invert-x]", "swap Left and Right", nullptr,
      "--invert-x is for the native Linux program, whose drivers' signs differ",
      [](Options& o, const std::string& v) { o.Invert.Horizontal = v != Option::kOff; }},

@@ -40,6 +40,10 @@ struct Options {
   std::optional<Matrix> MountMatrix;
   bool StartPaused = false;  // nothing steered until the program is asked to resume
   bool View = false;         // the window shows the tilt's map and a Pause button
+  // The native program: readings a second, each steered as it comes; and the One Euro filter.
+  static constexpr int kDefaultRate = 50;
+  int Rate = kDefaultRate;
+  bool Smooth = false;
 };
 
 // What another start asks of the tiltkeys that runs. Show is a second start's, on Linux, where

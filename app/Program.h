@@ -48,6 +48,12 @@ class Program final : public Steerer {
   }
   void Stop() override { sensor_.reset(); }
 
+  // Each reading is steered as it comes, where the sensor can pace the ticks (PaceBySensor).
+  void PaceBySensor() { paced_ = true; }
+  bool Pace(std::function<void()> tick) override {
+    return paced_ && sensor_ != nullptr && sensor_->Pace(std::move(tick));
+  }
+
   // The next good reading is level (tiltkeys --level); the keys that it puts inside the dead
   // zone are released by the tick that reads it. Nothing before the window opens or after it
   // closes.
@@ -140,6 +146,7 @@ class Program final : public Steerer {
   bool turns_;            // the frame changes a reading: the tick's one test of it
   bool steered_ = false;  // a tick has steered, so something may be held
   bool paused_ = false;
+  bool paced_ = false;
   Tilt tilt_;
   std::optional<TiltMapScale> view_;
   bool heldMoves_ = false;      // the keys held change at one tilt (--pulse)

@@ -5,9 +5,9 @@
  *
  * With `reader`, the floor of reading beside the loop: the pread is a thread's of its own,
  * every 50 ms on its own clock, and the tick takes its latest reading from an atomic. Run by
- * compare.sh.
+ * compare.sh. With HZ, every 1/HZ s instead of 50 ms (bench/rate.sh: the floor at a --rate).
  *
- *   TILTKEYS_HDAPS_ROOT=FOLDER floor_linux [reader] */
+ *   TILTKEYS_HDAPS_ROOT=FOLDER floor_linux [reader] [HZ] */
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -47,6 +47,7 @@ static void Axis(Display* display, int value, KeyCode positive, KeyCode negative
 
 static int position = -1;
 static _Atomic uint64_t latest;  // x high, y low
+static long periodNs = 50000000;
 
 static void* Reader(void* unused) {
   (void)unused;
@@ -58,7 +59,7 @@ static void* Reader(void* unused) {
       atomic_store_explicit(&latest, (uint64_t)(uint32_t)x << 32 | (uint32_t)y,
                             memory_order_relaxed);
     }
-    next.tv_nsec += 50000000;
+    next.tv_nsec += periodNs;
     if (next.tv_nsec >= 1000000000) {
       next.tv_nsec -= 1000000000;
       next.tv_sec++;
@@ -69,7 +70,14 @@ static void* Reader(void* unused) {
 }
 
 int main(int argc, char** argv) {
-  const int threaded = argc > 1 && strcmp(argv[1], "reader") == 0;
+  int threaded = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "reader") == 0) {
+      threaded = 1;
+    } else if (atoi(argv[i]) > 0) {
+      periodNs = 1000000000L / atoi(argv[i]);
+    }
+  }
   const char* root = getenv("TILTKEYS_HDAPS_ROOT");
   char path[4096];
   int restX = 0, restY = 0, x = 0, y = 0;
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
   pthread_t thread;
   if (threaded && pthread_create(&thread, NULL, Reader, NULL) != 0) return 1;
   int timer = timerfd_create(CLOCK_MONOTONIC, 0);
-  struct itimerspec period = {{0, 50000000}, {0, 50000000}};
+  struct itimerspec period = {{0, periodNs}, {0, periodNs}};
   timerfd_settime(timer, 0, &period, NULL);
   const KeyCode left = XKeysymToKeycode(display, XK_Left), up = XKeysymToKeycode(display, XK_Up),
                 right = XKeysymToKeycode(display, XK_Right),

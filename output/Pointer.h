@@ -2,6 +2,7 @@
 // (PointerMotion), through a pointer sink, one per system.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -16,8 +17,10 @@ class PointerSink {
 
 class PointerOutput final : public TiltOutput {
  public:
-  PointerOutput(const Tuning& tuning, std::unique_ptr<PointerSink> sink)
-      : motion_(tuning), sink_(std::move(sink)) {}
+  // Each Steer a tick `tick` long: --mouse-speed is pixels in 50 ms, whatever the tick.
+  PointerOutput(const Tuning& tuning, std::unique_ptr<PointerSink> sink,
+                std::chrono::milliseconds tick = std::chrono::milliseconds(50))
+      : motion_(tuning, tick.count()), sink_(std::move(sink)) {}
 
   void Steer(const Tilt& tilt) override {
     const PointerMotion::Move move = motion_.Next(tilt);

@@ -4,6 +4,7 @@
 // for, relative to the position that counts as level.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "steering/Tilt.h"
@@ -30,4 +31,9 @@ class TiltSource {
 
   // The sensor read now; its name stays valid while the same sensor is read.
   virtual SensorShown Shown() const { return {}; }
+
+  // Whether the source can pace the steering: `ready` is then called on the event loop for
+  // each new reading as it comes (and where readings stop, at the deadline that releases the
+  // keys), and the window's timer is not needed. False by default: the timer ticks.
+  virtual bool Pace(std::function<void()>) { return false; }
 };

@@ -43,8 +43,8 @@ StickPosition StickOf(const Tilt& tilt, const Response& response) {
   return {axis(response.Horizontal(tilt.Horizontal)), axis(response.Vertical(tilt.Vertical))};
 }
 
-PointerMotion::PointerMotion(const Tuning& tuning)
-    : response_(tuning), speed_(tuning.PointerSpeed()) {}
+PointerMotion::PointerMotion(const Tuning& tuning, std::int64_t tickMs)
+    : response_(tuning), speed_(tuning.PointerSpeed() * tickMs) {}
 
 std::int32_t PointerMotion::Step(std::int64_t fraction, Axis& axis) const {
   if (fraction == 0) {
@@ -52,7 +52,7 @@ std::int32_t PointerMotion::Step(std::int64_t fraction, Axis& axis) const {
     return 0;
   }
   // Left and Up are the positive tilts, and move towards smaller coordinates.
-  const std::int64_t whole = response_.Denominator();
+  const std::int64_t whole = response_.Denominator() * kSpeedMs;
   axis.Kept -= speed_ * fraction;
   const std::int64_t pixels = axis.Kept / whole;  // towards zero: the same both ways
   axis.Kept -= pixels * whole;

@@ -50,12 +50,15 @@ struct StickPosition {
 // ±32767 × f, truncated, and no further than full.
 StickPosition StickOf(const Tilt& tilt, const Response& response);
 
-// The pointer's move for each tick, in whole pixels, --mouse-speed × f a tick. The fractions of
-// a pixel are kept from tick to tick, so that a small tilt moves the pointer slowly rather than
-// not at all; within the dead zone it stays still.
+// The pointer's move for each tick, in whole pixels: --mouse-speed × f every 50 ms, so a tick
+// `tickMs` long (a reading, at --rate) moves it --mouse-speed × f × tickMs / 50. The fractions
+// of a pixel are kept from tick to tick, so that a small tilt, or a short tick, moves the
+// pointer slowly rather than not at all; within the dead zone it stays still.
 class PointerMotion {
  public:
-  explicit PointerMotion(const Tuning& tuning);
+  static constexpr std::int64_t kSpeedMs = 50;  // --mouse-speed is pixels in this long
+
+  explicit PointerMotion(const Tuning& tuning, std::int64_t tickMs = kSpeedMs);
 
   struct Move {
     std::int32_t Dx = 0;
@@ -72,7 +75,7 @@ class PointerMotion {
   std::int32_t Step(std::int64_t fraction, Axis& axis) const;
 
   Response response_;
-  std::int64_t speed_;  // pixels a tick at f = 1
+  std::int64_t speed_;  // pixels at f = 1, in 1 / kSpeedMs of a tick
   Axis horizontal_;
   Axis vertical_;
 };

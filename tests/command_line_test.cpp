@@ -304,6 +304,8 @@ TEST_F(CommandLineProgramTest, TheNativeProgramsOwnOptionsAreABoxThatSaysWhose) 
   } cases[] = {
       {"--sensor iio", "--sensor is for the native Linux program"},
       {"--invert-x", "--invert-x is for the native Linux program"},
+      {"--rate 100", "--rate is for the native Linux program"},
+      {"--smooth", "--smooth is for the native Linux program"},
       {"--mount-matrix \"1,0,0;0,1,0;0,0,1\"", "--mount-matrix is for the native Linux program"},
       {"--list-sensors", "--list-sensors is for the native Linux program"},
       {"--version", "--version is for the native Linux program"},

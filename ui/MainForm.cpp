@@ -49,6 +49,14 @@ TMainForm::TMainForm(TComponent* Owner, Steerer& work)
       Work(work),
       scale_(work.ViewScale()) {
   Work.Start(std::chrono::milliseconds(Timer->Interval()));
+  // A tick as a timer event is, and none once the application has ended.
+  if (Work.Pace([this] {
+        if (!Application->Terminated()) {
+          Guarded(this, [this] { TimerTimer(nullptr); });
+        }
+      })) {
+    Timer->SetEnabled(false);
+  }
   if (scale_ != nullptr) {
     AddView();
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "ui/TiltMap.h"
 #include "ui/vcl/Forms.h"
@@ -17,6 +18,9 @@ class Steerer {
   virtual void Start(std::chrono::milliseconds period) = 0;
   // Each timer event: one reading, and the tilt to the output.
   virtual void Tick() = 0;
+  // After Start: whether the work ticks itself, calling `tick` on the event loop as each reading
+  // comes (the native program); the window's timer then stays off.
+  virtual bool Pace(std::function<void()>) { return false; }
   // From the window's close: closes the sensor. No tick follows.
   virtual void Stop() = 0;
 

@@ -10,7 +10,8 @@ namespace linuxapp {
 
 using namespace linuxsensor;
 
-void ListSensors(const SensorOptions& options, Frame frame, const widgetset::ScreenRotation& screen,
+void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
+                 const widgetset::ScreenRotation& screen, const std::string& reading,
                  const std::string& output, std::FILE* out) {
   frame.Turn(screen.QuarterTurns);  // where it follows the screen
   const std::string& hdapsRoot = options.HdapsRoot;
@@ -80,7 +81,7 @@ void ListSensors(const SensorOptions& options, Frame frame, const widgetset::Scr
                  "for a turned screen, give it with --rotate 90, 180 or 270\n",
                  screen.From.c_str());
   }
-  std::fprintf(out, "%s\n", output.c_str());
+  std::fprintf(out, "%s\n%s\n", reading.c_str(), output.c_str());
 }
 
 }  // namespace linuxapp

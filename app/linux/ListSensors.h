@@ -14,8 +14,9 @@ namespace linuxapp {
 
 // Where the frame follows the screen (--rotate auto), `screen` gives its quarter turns; else
 // --rotate fixed them.
+// `reading` says how the sensor is read, `output` where the tilt goes.
 void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
-                 const widgetset::ScreenRotation& screen, const std::string& output,
-                 std::FILE* out);
+                 const widgetset::ScreenRotation& screen, const std::string& reading,
+                 const std::string& output, std::FILE* out);
 
 }  // namespace linuxapp

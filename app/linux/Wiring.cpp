@@ -15,6 +15,7 @@ linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEn
   linuxsensor::SensorOptions sensor;
   sensor.Sensor = options.Sensor.empty() ? env.Sensor : options.Sensor;
   sensor.MountMatrix = options.MountMatrix;
+  sensor.Smooth = options.Smooth;
   if (!env.HdapsRoot.empty()) {
     sensor.HdapsRoot = env.HdapsRoot;
   }
@@ -59,11 +60,24 @@ std::string OutputRoute(const Options& options, const LinuxEnvironment& env) {
   return "keys: " + linuxoutput::DescribeKeyRoute(env.Input);
 }
 
+std::string ReadingRoute(const Options& options) {
+  std::string line = "reading: raw at " + std::to_string(options.Rate) + " Hz, ";
+  line += options.Tuned.Pulse ? "steered every 50 ms (the rhythm of --pulse)"
+                              : "each reading steered as it comes";
+  if (options.Smooth) {
+    line += ", smoothed (--smooth)";
+  }
+  return line;
+}
+
 std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,
                                           std::string& why) {
   const linuxsensor::SensorOptions sensor = SensorOptionsOf(options, env);
-  Program::OpenSensor openSensor = [sensor](auto period) {
-    return std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, period);
+  // Read at --rate, whatever the window's timer; each reading steered as it comes, but with
+  // --pulse, whose rhythm is the timer's.
+  const std::chrono::milliseconds reading(1000 / options.Rate);
+  Program::OpenSensor openSensor = [sensor, reading](auto) {
+    return std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, reading);
   };
 
   Program::OpenOutput openOutput;
@@ -78,8 +92,9 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
       return std::make_unique<StickOutput>(tuned, gamepad);
     };
   } else if (options.Mouse) {
-    openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
-      return std::make_unique<PointerOutput>(tuned, linuxoutput::OpenPointerSink(only));
+    openOutput = [only = env.Input, tuned = options.Tuned,
+                  reading]() -> std::unique_ptr<TiltOutput> {
+      return std::make_unique<PointerOutput>(tuned, linuxoutput::OpenPointerSink(only), reading);
     };
   } else {
     openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
@@ -91,6 +106,9 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
   auto program =
       std::make_unique<Program>(std::move(openSensor), std::move(openOutput), FrameOf(options));
   program->Pause(options.StartPaused);
+  if (!options.Tuned.Pulse) {
+    program->PaceBySensor();
+  }
   if (options.View) {
     program->ShowView(ViewScaleOf(options));
   }

@@ -19,6 +19,7 @@ struct SensorOptions {
   std::optional<Matrix> MountMatrix;  // the user's, for every IIO accelerometer
   std::string HdapsRoot = kHdapsRoot;
   IioSensor::ReadAt ReadAt = nullptr;  // how IIO's raw files are read: pread where null
+  bool Smooth = false;                 // --smooth: each reading through the One Euro filter
 };
 
 struct SensorChoice {

@@ -64,11 +64,17 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   ++changes_;
   released_ = true;
   if (choice.Kind.empty()) {
+    if (ready_) {
+      ready_();  // what the sensor that went held is let go now
+    }
     return;
   }
   if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_)) {
-    sensor_ = std::make_unique<BackgroundTilt>(std::move(sensor), period_,
-                                               BackgroundTilt::Clock::now, readerThread_);
+    sensor_ = std::make_unique<BackgroundTilt>(
+        std::move(sensor), period_, BackgroundTilt::Clock::now, readerThread_, options_.Smooth);
+    if (ready_) {
+      sensor_->Pace(ready_);
+    }
     folder_ = choice.Folder;
     name_ = choice.Kind;  // hdaps; an IIO device by its driver's name, where it has one
     iio_ = choice.Kind == "iio";
@@ -80,6 +86,20 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
       }
     }
   }
+  if (ready_) {
+    ready_();  // what the sensor that went held is let go now, not at its next reading
+  }
+}
+
+bool HotplugAccelerometer::Pace(std::function<void()> ready) {
+  if (!readerThread_) {
+    return false;
+  }
+  ready_ = std::move(ready);
+  if (sensor_ != nullptr) {
+    sensor_->Pace(ready_);
+  }
+  return true;
 }
 
 SensorShown HotplugAccelerometer::Shown() const {

@@ -33,6 +33,10 @@ class HotplugAccelerometer final : public TiltSource {
   // The sensor that steers takes its next reading as level; a sensor that takes over later
   // starts level anyway.
   void Level() override;
+  // Each sensor that steers, now or later, calls `ready` on the loop for each reading as it
+  // comes; and a change of sensor calls it at once, so that what the old one held is let go.
+  // False where sensors are read in the tick (no reader thread).
+  bool Pace(std::function<void()> ready) override;
   // hdaps, or the IIO accelerometer's driver name, with its quarter degrees.
   SensorShown Shown() const override;
 
@@ -53,11 +57,12 @@ class HotplugAccelerometer final : public TiltSource {
   std::set<std::string> announced_;  // IIO accelerometers there at start, or announced since
   std::unique_ptr<TiltSource> sensor_;
   std::string folder_;
-  std::string name_;       // of the sensor that steers, for the view
-  bool iio_ = false;       // it is an IIO accelerometer, its scale known
-  unsigned changes_ = 0;   // one more at each change of sensor
-  bool released_ = false;  // the sensor that steered has gone: the next tick is level
-  unsigned watch_ = 0;     // the event loop's source for the monitor
+  std::string name_;             // of the sensor that steers, for the view
+  bool iio_ = false;             // it is an IIO accelerometer, its scale known
+  unsigned changes_ = 0;         // one more at each change of sensor
+  bool released_ = false;        // the sensor that steered has gone: the next tick is level
+  unsigned watch_ = 0;           // the event loop's source for the monitor
+  std::function<void()> ready_;  // paced: the tick
 };
 
 }  // namespace linuxsensor

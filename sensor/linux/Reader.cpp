@@ -1,7 +1,10 @@
 #include "sensor/linux/Reader.h"
 
+#include <glib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <system_error>
@@ -16,6 +19,19 @@ struct BackgroundTilt::Shared {
   std::atomic<std::uint32_t> Good{0};    // good readings so far; Latest is written first
   std::atomic<bool> Stop{false};
   std::atomic<bool> Level{false};  // asked by the tick, taken by the thread before a read
+  std::atomic<int> Wake{-1};       // paced: the eventfd that each good reading counts up
+
+  ~Shared() {
+    if (Wake >= 0) {
+      close(Wake);
+    }
+  }
+};
+
+// The event loop's source while paced: the eventfd, and a ready time at the deadline.
+struct BackgroundTilt::PaceSource {
+  GSource Source;
+  BackgroundTilt* Owner;
 };
 
 namespace {
@@ -33,8 +49,11 @@ Tilt Unpack(std::uint64_t packed) {
 }  // namespace
 
 BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltSource> reading,
-                               std::chrono::milliseconds period, Now now, bool thread)
+                               std::chrono::milliseconds period, Now now, bool thread, bool smooth)
     : shared_(std::make_shared<Shared>()), now_(now), lastGood_(now()) {
+  if (smooth) {
+    smoothing_.emplace(period);
+  }
   shared_->Reader = std::move(reading);
   shared_->Period = period;
   if (!thread) {
@@ -56,6 +75,10 @@ BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltSource> reading,
 
 BackgroundTilt::~BackgroundTilt() {
   shared_->Stop.store(true, std::memory_order_relaxed);
+  if (pace_ != nullptr) {
+    g_source_destroy(&pace_->Source);
+    g_source_unref(&pace_->Source);
+  }
 }
 
 void BackgroundTilt::Run(std::shared_ptr<Shared> shared) {
@@ -68,6 +91,10 @@ void BackgroundTilt::Run(std::shared_ptr<Shared> shared) {
     if (shared->Reader->Read(tilt)) {
       shared->Latest.store(Pack(tilt), std::memory_order_relaxed);
       shared->Good.fetch_add(1, std::memory_order_release);
+      if (const int wake = shared->Wake.load(std::memory_order_acquire); wake >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wake, &one, sizeof one);
+      }
     }
     if (shared->Stop.load(std::memory_order_relaxed)) {
       break;
@@ -99,14 +126,68 @@ bool BackgroundTilt::Read(Tilt& tilt) {
     lastGood_ = now;
     read = true;
   }
+  if (read && smoothing_) {
+    tilt = smoothing_->Next(tilt);
+  }
   if (now - lastGood_ >= kStale) {
     tilt = {};  // level: every key released
     read = true;
+    if (smoothing_) {
+      smoothing_->Restart();
+    }
   }
   return read;
 }
 
+int BackgroundTilt::Dispatch(PaceSource& source) {
+  BackgroundTilt& self = *source.Owner;
+  std::uint64_t readings = 0;
+  [[maybe_unused]] const ssize_t got = read(self.shared_->Wake, &readings, sizeof readings);
+  // Woken by the deadline alone, before it is past by the deadline's own clock: not yet.
+  if (readings > 0 || self.now_() - self.lastGood_ >= kStale) {
+    self.ready_();
+  }
+  self.ArmDeadline();
+  return G_SOURCE_CONTINUE;
+}
+
+void BackgroundTilt::ArmDeadline() {
+  const auto left = lastGood_ + kStale - now_();
+  // A millisecond late, so that the tick at the deadline finds it past.
+  const gint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(left).count() + 1000;
+  g_source_set_ready_time(&pace_->Source, left.count() <= 0 ? -1 : g_get_monotonic_time() + micros);
+}
+
+bool BackgroundTilt::Pace(std::function<void()> ready) {
+  if (!threaded_ || pace_ != nullptr) {
+    return false;
+  }
+  const int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (wake < 0) {
+    return false;
+  }
+  static GSourceFuncs functions = {nullptr,
+                                   nullptr,
+                                   [](GSource* source, GSourceFunc, gpointer) -> gboolean {
+                                     return Dispatch(*reinterpret_cast<PaceSource*>(source));
+                                   },
+                                   nullptr,
+                                   nullptr,
+                                   nullptr};
+  ready_ = std::move(ready);
+  pace_ = reinterpret_cast<PaceSource*>(g_source_new(&functions, sizeof(PaceSource)));
+  pace_->Owner = this;
+  g_source_add_unix_fd(&pace_->Source, wake, G_IO_IN);
+  shared_->Wake.store(wake, std::memory_order_release);
+  ArmDeadline();
+  g_source_attach(&pace_->Source, nullptr);
+  return true;
+}
+
 void BackgroundTilt::Level() {
+  if (smoothing_) {
+    smoothing_->Restart();
+  }
   if (threaded_) {
     shared_->Level.store(true, std::memory_order_relaxed);
   } else {

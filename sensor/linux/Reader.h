@@ -2,19 +2,26 @@
 // fails or is pulled out mid-read blocks in the kernel for 5 to 10 s and then "succeeds" with
 // zeros; on the loop, that would freeze the window and hold the keys of the last tilt.
 //
-// BackgroundTilt reads on a thread of its own, once a tick, as the tick runs; each tick takes
-// the latest reading that came since the one before, so steering lags the sensor by at most
-// one tick. The tick and the thread share nothing but atomics: neither ever waits for or wakes
-// the other. A reading that has not come within 250 ms fails, as any failed read does: the
-// last tilt holds until then, and after 250 ms without a good reading the tilt is level, so
-// the keys are released, until the next good reading.
+// BackgroundTilt reads on a thread of its own, every period (--rate); each tick takes the
+// latest reading that came since the one before. Paced (Pace), the thread wakes the event loop
+// with each good reading, through an eventfd, and the tick runs for it at once: steering lags
+// the sensor by the loop's wakeup alone. Otherwise the window's timer ticks, and steering lags
+// the sensor by at most a tick. The tick and the thread share nothing but atomics and the
+// eventfd: neither ever waits for the other. A reading that has not come within 250 ms fails,
+// as any failed read does: the last tilt holds until then, and after 250 ms without a good
+// reading the tilt is level, so the keys are released, until the next good reading (paced,
+// the loop wakes for that deadline too). With --smooth, each new reading passes the One Euro
+// filter; the level of the deadline does not.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "sensor/TiltSource.h"
+#include "steering/Smoothing.h"
 
 namespace linuxsensor {
 
@@ -28,7 +35,7 @@ class BackgroundTilt final : public TiltSource {
   // `period`. `now` is the clock of the 250 ms deadline (tests drive it). Without `thread`,
   // each Read reads in the tick itself, as it does where no thread can be started.
   BackgroundTilt(std::unique_ptr<TiltSource> reading, std::chrono::milliseconds period,
-                 Now now = Clock::now, bool thread = true);
+                 Now now = Clock::now, bool thread = true, bool smooth = false);
   // Returns at once: the thread ends by itself, at its next reading or when the read that
   // blocks it returns, and closes the sensor then.
   ~BackgroundTilt() override;
@@ -40,16 +47,27 @@ class BackgroundTilt final : public TiltSource {
   bool Read(Tilt& tilt) override;
   // Passed to the reading before the thread's next read; never waits either.
   void Level() override;
+  // From now on `ready` runs on the event loop (GLib's default context) for each good reading
+  // as it comes, and at the deadline after the last; false, with nothing changed, where there
+  // is no thread to wake it.
+  bool Pace(std::function<void()> ready) override;
 
  private:
   struct Shared;
+  struct PaceSource;
   static void Run(std::shared_ptr<Shared> shared);
+  static int Dispatch(PaceSource& source);
+  // The loop's wakeup for the deadline after the last good reading, or none once it is past.
+  void ArmDeadline();
 
   std::shared_ptr<Shared> shared_;
   Now now_;
   Clock::time_point lastGood_;
   std::uint32_t taken_ = 0;  // the good readings taken so far
   bool threaded_ = false;    // false where no thread could be started: Read reads itself
+  std::optional<Smoothing> smoothing_;
+  std::function<void()> ready_;
+  PaceSource* pace_ = nullptr;  // the loop's source, while paced
 };
 
 }  // namespace linuxsensor

@@ -2,8 +2,8 @@
 # it (its ids, capabilities, axes and tags), its stick for five poses of hdaps and of the
 # kernel's IIO driver, SDL 2 as a real client (one game controller, mapped, with the stick's
 # signs and proportions), --toggle with the stick held, and the stick back at 0 before the
-# device goes at SIGTERM. --mouse: the pointer as a uinput mouse, its REL events for a tilt, and
-# none when level.
+# device goes at SIGTERM. --mouse: the pointer as a uinput mouse, its REL events for a tilt at
+# two rates (a move a reading, the same speed), and none when level.
 #
 #   analog.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=analog
@@ -196,38 +196,52 @@ wait_exit 15
 [ "$status" -eq 0 ] || fail "IIO, SIGTERM: exit status $status"
 pass "IIO: left, right, far and near edge down by 10° move the stick a third of the way that way"
 
-# --mouse through uinput: a mouse of its own, relative moves for a tilt, none when level.
-hub answer normal
-hub_pose level
-pointer="tiltkeys pointer"
-start --mouse
-"$python" "$tools/evdev_watch.py" describe "$pointer" >"$scratch/describe" || fail "no '$pointer'"
-node=$(awk '$1 == "node" { print $2 }' "$scratch/describe")
-grep -qx "types EV_KEY EV_REL" "$scratch/describe" && grep -qx "rels REL_X REL_Y" "$scratch/describe" ||
-  fail "'$pointer': $(cat "$scratch/describe")"
-udevadm settle
-udevadm info "$node" | grep -qx 'E: ID_INPUT_MOUSE=1' ||
-  fail "udev's input_id: $(udevadm info "$node" | grep ID_INPUT | tr '\n' ' ')"
-: >"$motion"
-coproc WATCH_POINTER { "$python" "$tools/evdev_watch.py" motion "$pointer" "$motion" 60; }
-pids+=("$WATCH_POINTER_PID")
-read -r -t 60 ready <&"${WATCH_POINTER[0]}" && [ "$ready" = ready ] || fail "cannot watch '$pointer'"
-sleep 1
-[ ! -s "$motion" ] || fail "--mouse, level: $(head -n 3 "$motion" | tr '\n' ';')"
-hub_pose right # 10°, 40 counts: 48 × 20 / 60 = 16 pixels a tick to the right
-for _ in $(seq 300); do
-  [ "$(grep -c ' REL_X ' "$motion")" -ge 10 ] && break
-  sleep 0.05
-done
-bad=$(awk '($2 == "REL_X" && ($3 < 15 || $3 > 17)) || $2 == "REL_Y"' "$motion")
-[ -z "$bad" ] || fail "--mouse, right edge down by 10°: $(head -n 3 <<<"$bad" | tr '\n' ';')"
-hub_pose level
-sleep 0.5
-: >"$motion"
-sleep 1
-[ ! -s "$motion" ] || fail "--mouse, level again: $(head -n 3 "$motion" | tr '\n' ';')"
-kill -TERM "$pid"
-wait_exit 15
-[ "$status" -eq 0 ] || fail "--mouse, SIGTERM: exit status $status"
-pass "--mouse: a uinput mouse (ID_INPUT_MOUSE); 16 pixels a tick right at 10°, nothing when level"
+# --mouse through uinput: a mouse of its own, relative moves for a tilt, none when level. At 10°,
+# 40 counts, 48 × 20 / 60 = 16 pixels in 50 ms to the right; each reading moves its share, the
+# fractions carried: at the default --rate of 50, 6.4 pixels a reading (6 or 7, ten moves 64);
+# at --rate 100, 3.2 (3 or 4, ten moves 32).
+mouse_at() {
+  local least=$1 most=$2 ten=$3
+  shift 3
+  hub answer normal
+  hub_pose level
+  pointer="tiltkeys pointer"
+  start --mouse "$@"
+  "$python" "$tools/evdev_watch.py" describe "$pointer" >"$scratch/describe" || fail "no '$pointer'"
+  node=$(awk '$1 == "node" { print $2 }' "$scratch/describe")
+  grep -qx "types EV_KEY EV_REL" "$scratch/describe" && grep -qx "rels REL_X REL_Y" "$scratch/describe" ||
+    fail "'$pointer': $(cat "$scratch/describe")"
+  udevadm settle
+  udevadm info "$node" | grep -qx 'E: ID_INPUT_MOUSE=1' ||
+    fail "udev's input_id: $(udevadm info "$node" | grep ID_INPUT | tr '\n' ' ')"
+  : >"$motion"
+  coproc WATCH_POINTER { "$python" "$tools/evdev_watch.py" motion "$pointer" "$motion" 60; }
+  local watcher=$WATCH_POINTER_PID  # bash forgets it once the watcher ends
+  pids+=("$watcher")
+  read -r -t 60 ready <&"${WATCH_POINTER[0]}" && [ "$ready" = ready ] || fail "cannot watch '$pointer'"
+  sleep 1
+  [ ! -s "$motion" ] || fail "--mouse $*, level: $(head -n 3 "$motion" | tr '\n' ';')"
+  hub_pose right
+  for _ in $(seq 300); do
+    [ "$(grep -c ' REL_X ' "$motion")" -ge 10 ] && break
+    sleep 0.05
+  done
+  bad=$(awk -v l="$least" -v m="$most" '($2 == "REL_X" && ($3 < l || $3 > m)) || $2 == "REL_Y"' "$motion")
+  [ -z "$bad" ] || fail "--mouse $*, right edge down by 10°: $(head -n 3 <<<"$bad" | tr '\n' ';')"
+  went=$(awk '$2 == "REL_X" { if (++n <= 10) s += $3 } END { print s }' "$motion")
+  ((went >= ten - 1 && went <= ten + 1)) || fail "--mouse $*: ten moves went $went pixels, not $ten"
+  hub_pose level
+  sleep 0.5
+  : >"$motion"
+  sleep 1
+  [ ! -s "$motion" ] || fail "--mouse $*, level again: $(head -n 3 "$motion" | tr '\n' ';')"
+  kill -TERM "$pid"
+  wait_exit 15
+  [ "$status" -eq 0 ] || fail "--mouse $*, SIGTERM: exit status $status"
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+}
+mouse_at 6 7 64
+mouse_at 3 4 32 --rate 100
+pass "--mouse: a uinput mouse (ID_INPUT_MOUSE); at 10°, 6 or 7 pixels a reading right at the default rate (ten moves 64), 3 or 4 at --rate 100 (ten 32): 16 in 50 ms both; nothing when level"
 hub quit

@@ -679,7 +679,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
-    linuxapp::ListSensors(Options(), frame, screen, output, out);
+    linuxapp::ListSensors(Options(), frame, screen, "reading: raw at 50 Hz", output, out);
     std::fclose(out);
     const std::string listed(text, size);
     free(text);
@@ -691,13 +691,15 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   const std::string turned = list({{}, 1}, {}, "keys: none");
   EXPECT_NE(turned.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)
       << turned;
-  EXPECT_NE(turned.find("\nrotation: 90, fixed by --rotate\nkeys: none\n"), std::string::npos)
+  EXPECT_NE(turned.find("\nrotation: 90, fixed by --rotate\nreading: raw at 50 Hz\nkeys: none\n"),
+            std::string::npos)
       << turned;
   // Following a screen that the display says is turned a quarter: the same frame, and its source.
   const std::string followed = list({{}, 0, true}, {true, 1, "RandR eDP-1"}, "keys: none");
   EXPECT_NE(followed.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)
       << followed;
-  EXPECT_NE(followed.find("\nrotation: 90 from RandR eDP-1\nkeys: none\n"), std::string::npos)
+  EXPECT_NE(followed.find("\nrotation: 90 from RandR eDP-1\nreading: raw at 50 Hz\nkeys: none\n"),
+            std::string::npos)
       << followed;
   EXPECT_EQ(listed,
             "hdaps /nonexistent/hdaps: not found\n"
@@ -729,6 +731,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
                 "would move with the lid)\n"
                 "rotation: 0, the machine's own frame: the screen's rotation is not known (there "
                 "is no display); for a turned screen, give it with --rotate 90, 180 or 270\n"
+                "reading: raw at 50 Hz\n"
                 "keys: none (uinput: TILTKEYS_INPUT is 'none'; XTest: TILTKEYS_INPUT is 'none')\n");
 }
 

@@ -453,9 +453,15 @@ usage_error "TILTKEYS_INPUT is 'usb': uinput, xtest, or unset for either" ||
   fail "TILTKEYS_INPUT=usb: status $status, '$stderr'"
 pass "TILTKEYS_INPUT=XTest is xtest; TILTKEYS_INPUT=usb is a usage error"
 
-# --mouse: the pointer moves the way of the tilt, 48 × 30 / 60 = 24 pixels a tick at 50 counts,
-# and stays still when level; here through XTest, as uinput cannot be opened.
+# --mouse: the pointer moves the way of the tilt, 48 × 30 / 60 = 24 pixels in 50 ms at 50
+# counts, and stays still when level; here through XTest, as uinput cannot be opened. Each
+# reading, 20 ms apart at the default --rate, moves its share, the fractions carried: after N
+# readings the pointer has gone the whole pixels of N × 24 × 20 / 50.
 pointer() { xdotool getmouselocation | awk '{ sub("x:", "", $1); sub("y:", "", $2); print $1, $2 }'; }
+# Whether DISTANCE is what some number of readings at PIXELS in 50 ms go, fractions carried.
+carried() {
+  awk -v p="$1" -v d="$2" 'BEGIN { for (n = 1; n <= 5000; n++) if (int(n * p * 2 / 5) == d) exit 0; exit 1 }'
+}
 run "$tiltkeys" --mouse --list-sensors
 [ "$(tail -n 1 "$out/stdout")" = "pointer: XTest (uinput: not tried)" ] ||
   fail "--mouse --list-sensors: $(tail -n 1 "$out/stdout")"
@@ -474,21 +480,21 @@ position 500,550 # y +50: the tilt that holds Left
 sleep 1
 read -r x y < <(pointer)
 position 500,500
-((y == 500 && x < 1000 - 15 * 24 && (1000 - x) % 24 == 0)) ||
+((y == 500 && x < 1000 - 15 * 24)) && carried 24 $((1000 - x)) ||
   fail "--mouse, left edge down by 50 counts: the pointer went from 1000 500 to $x $y"
 sleep 0.3
 read -r x y < <(pointer)
 sleep 1
 [ "$(pointer)" = "$x $y" ] || fail "--mouse, level again: the pointer moved from $x $y to $(pointer)"
-position 470,500 # x -30: the tilt that holds Down, 10 past the dead zone: 8 pixels a tick
+position 470,500 # x -30: the tilt that holds Down, 10 past the dead zone: 8 pixels in 50 ms
 sleep 1
 read -r x2 y2 < <(pointer)
 position 500,500
-((x2 == x && y2 > y + 15 * 8 && (y2 - y) % 8 == 0)) ||
+((x2 == x && y2 > y + 15 * 8)) && carried 8 $((y2 - y)) ||
   fail "--mouse, near edge down by 30 counts: the pointer went from $x $y to $x2 $y2"
 kill -TERM "$pid"
 expect_exit_0 "--mouse"
-pass "--mouse: 24 pixels a tick left at 50 counts, 8 down at 30, still when level"
+pass "--mouse: 24 pixels in 50 ms left at 50 counts, 8 down at 30, a share a reading; still when level"
 
 # --stick-floor 50 --curve 2.0 --axes horizontal: one count past the dead zone, half the speed
 # at once, 48 × (0.5 + 0.5 / 60²) = 24 pixels a tick rather than 0.8; a pitch moves nothing.

@@ -3,6 +3,7 @@
 // clock is driven by the test; each read waits until the test answers it.
 #include "sensor/linux/Reader.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -214,6 +215,90 @@ TEST_F(Reader, EndingBetweenReadsClosesTheSensor) {
   gate->Answer(true, 1, 1);  // should the next have begun all the same
   std::unique_lock<std::mutex> lock(gate->Mutex);
   EXPECT_TRUE(gate->Await(lock, [&] { return gate->Closed; }));
+}
+
+// Paced: each good reading wakes the event loop, and the tick that it runs takes that very
+// reading; where readings stop, the loop wakes once more at the deadline, and that tick is
+// level. The loop is GLib's default context, iterated by the test.
+class PacedReader : public Reader {
+ protected:
+  PacedReader() {
+    EXPECT_TRUE(tilt->Pace([this] {
+      ++ticks;
+      Update();
+    }));
+  }
+
+  // Runs the loop until the ticks reach `count`, for 5 s at most.
+  bool LoopUntilTicks(int count) {
+    const gint64 end = g_get_monotonic_time() + 5'000'000;
+    while (ticks < count && g_get_monotonic_time() < end) {
+      g_main_context_iteration(nullptr, FALSE);
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    return ticks >= count;
+  }
+
+  int ticks = 0;
+};
+
+TEST_F(PacedReader, EachGoodReadingIsSteeredInTheLoopsTurnThatItWakes) {
+  ASSERT_TRUE(gate->AwaitAsked(1));
+  gate->Answer(true, 30, -25);
+  ASSERT_TRUE(LoopUntilTicks(1));
+  EXPECT_EQ(vertical, 30) << "the tick that the reading woke took it";
+  EXPECT_EQ(horizontal, -25);
+  ASSERT_TRUE(gate->AwaitAsked(2));
+  gate->Answer(false);  // a failed read wakes nothing
+  ASSERT_TRUE(gate->AwaitAsked(3));
+  for (int i = 0; i < 20; ++i) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  EXPECT_EQ(ticks, 1);
+  gate->Answer(true, -40, 5);
+  ASSERT_TRUE(LoopUntilTicks(2));
+  EXPECT_EQ(vertical, -40);
+  EXPECT_EQ(horizontal, 5);
+}
+
+TEST_F(PacedReader, WhereReadingsStopTheLoopWakesAtTheDeadlineAndThatTickIsLevel) {
+  ASSERT_TRUE(gate->AwaitAsked(1));
+  gate->Answer(true, 30, -25);
+  ASSERT_TRUE(LoopUntilTicks(1));
+  ASSERT_TRUE(gate->AwaitAsked(2));  // this read stalls
+  now += milliseconds(250);          // the deadline, by the driven clock: armed in real time
+  ASSERT_TRUE(LoopUntilTicks(2)) << "the loop woke for the deadline";
+  EXPECT_EQ(vertical, 0) << "level: the keys released";
+  EXPECT_EQ(horizontal, 0);
+  for (int i = 0; i < 20; ++i) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  EXPECT_EQ(ticks, 2) << "once: nothing more until a reading comes";
+  gate->Answer(true, 22, 21);
+  ASSERT_TRUE(LoopUntilTicks(3));
+  EXPECT_EQ(vertical, 22) << "steering resumes with the next good reading";
+}
+
+TEST(SmoothedReader, TheDeadlinesLevelIsNotSmoothedAndALevelRestartsTheFilter) {
+  auto gate = std::make_shared<Gate>();
+  now = {};
+  BackgroundTilt tilt(std::make_unique<GatedReading>(gate), milliseconds(20), Now, false, true);
+  Tilt held;
+  for (int reading = 0; reading < 3; ++reading) {
+    gate->Answer(true, 0, 0);
+    tilt.Read(held);
+  }
+  gate->Answer(true, 0, 60);  // a quick tilt of 15 degrees
+  tilt.Read(held);
+  EXPECT_GT(held.Horizontal, 20) << "past the dead zone's edge at the first reading";
+  EXPECT_LT(held.Horizontal, 60) << "smoothed";
+  gate->Answer(false);
+  now += milliseconds(250);
+  tilt.Read(held);
+  EXPECT_EQ(held, (Tilt{})) << "the deadline: level at once";
+  gate->Answer(true, 0, 44);
+  tilt.Read(held);
+  EXPECT_EQ(held.Horizontal, 44) << "the first reading after it passes as it is";
 }
 
 }  // namespace
