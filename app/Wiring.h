@@ -52,7 +52,6 @@ linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEn
 // Where the tilt would go, for --list-sensors: "keys: uinput", "gamepad: none (...)".
 std::string OutputRoute(const Options& options, const LinuxEnvironment& env);
 
-// How the sensor would be read, for --list-sensors: "reading: raw at 50 Hz, each reading
-// steered as it comes".
+// How its readings would be steered, for --list-sensors: "each reading steered as it comes".
 std::string ReadingRoute(const Options& options);
 #endif

@@ -81,7 +81,8 @@ void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
                  "for a turned screen, give it with --rotate 90, 180 or 270\n",
                  screen.From.c_str());
   }
-  std::fprintf(out, "%s\n%s\n", reading.c_str(), output.c_str());
+  std::fprintf(out, "reading: %s, %s\n%s\n", HowRead(choice, options).c_str(), reading.c_str(),
+               output.c_str());
 }
 
 }  // namespace linuxapp

@@ -14,7 +14,8 @@ namespace linuxapp {
 
 // Where the frame follows the screen (--rotate auto), `screen` gives its quarter turns; else
 // --rotate fixed them.
-// `reading` says how the sensor is read, `output` where the tilt goes.
+// `reading` says how its readings are steered, after how the sensor is read ("reading: buffer
+// at 50 Hz, each reading steered as it comes"); `output` says where the tilt goes.
 void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
                  const widgetset::ScreenRotation& screen, const std::string& reading,
                  const std::string& output, std::FILE* out);

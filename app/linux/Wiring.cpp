@@ -16,6 +16,7 @@ linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEn
   sensor.Sensor = options.Sensor.empty() ? env.Sensor : options.Sensor;
   sensor.MountMatrix = options.MountMatrix;
   sensor.Smooth = options.Smooth;
+  sensor.Rate = options.Rate;
   if (!env.HdapsRoot.empty()) {
     sensor.HdapsRoot = env.HdapsRoot;
   }
@@ -61,9 +62,8 @@ std::string OutputRoute(const Options& options, const LinuxEnvironment& env) {
 }
 
 std::string ReadingRoute(const Options& options) {
-  std::string line = "reading: raw at " + std::to_string(options.Rate) + " Hz, ";
-  line += options.Tuned.Pulse ? "steered every 50 ms (the rhythm of --pulse)"
-                              : "each reading steered as it comes";
+  std::string line = options.Tuned.Pulse ? "steered every 50 ms (the rhythm of --pulse)"
+                                         : "each reading steered as it comes";
   if (options.Smooth) {
     line += ", smoothed (--smooth)";
   }
@@ -76,8 +76,8 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
   // Read at --rate, whatever the window's timer; each reading steered as it comes, but with
   // --pulse, whose rhythm is the timer's.
   const std::chrono::milliseconds reading(1000 / options.Rate);
-  Program::OpenSensor openSensor = [sensor, reading](auto) {
-    return std::make_unique<linuxsensor::HotplugAccelerometer>(sensor, reading);
+  Program::OpenSensor openSensor = [sensor](auto) {
+    return std::make_unique<linuxsensor::HotplugAccelerometer>(sensor);
   };
 
   Program::OpenOutput openOutput;

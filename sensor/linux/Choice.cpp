@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sensor/linux/IioBuffer.h"
+#include "sensor/linux/Reader.h"
+
 namespace linuxsensor {
 namespace {
 
@@ -43,12 +46,41 @@ SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::s
   return ChooseIio("no hdaps sensor at " + hdaps + "; ", passOver);
 }
 
-std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorOptions& options) {
+namespace {
+
+// Where the buffer may be taken: the sensor read through it, started; else null.
+std::unique_ptr<TiltSource> Buffered(const IioTilt& sensor, const SensorOptions& options) {
+  const std::string& folder = sensor.Sensor().Folder();
+  if (!WhyRaw(FindBufferFacts(folder)).empty()) {
+    return nullptr;
+  }
+  const std::optional<ScanLayout> layout = ReadScanLayout(folder);
+  if (!layout) {
+    return nullptr;
+  }
+  auto buffered = std::make_unique<IioBufferTilt>(
+      sensor.Twin(), *layout, "/dev/" + folder.substr(folder.rfind('/') + 1), options.Rate,
+      BackgroundTilt::Clock::now, options.Smooth);
+  if (!buffered->Start()) {
+    return nullptr;
+  }
+  return buffered;
+}
+
+}  // namespace
+
+std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorOptions& options,
+                                       bool thread) {
   const bool picked = !options.Sensor.empty();
+  const std::chrono::milliseconds period(1000 / options.Rate);
+  auto beside = [&](std::unique_ptr<TiltSource> sensor) {
+    return std::make_unique<BackgroundTilt>(std::move(sensor), period, BackgroundTilt::Clock::now,
+                                            thread, options.Smooth);
+  };
   if (choice.Kind == "hdaps") {
     auto sensor = std::make_unique<HdapsSensor>(choice.Folder);
     if (sensor->Open()) {
-      return sensor;
+      return beside(std::move(sensor));
     }
   } else if (choice.Kind == "iio") {
     try {
@@ -59,7 +91,10 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
                      matrix.Passed.c_str(), SourceText(matrix).c_str());
       }
       if (sensor->Open()) {
-        return sensor;
+        if (std::unique_ptr<TiltSource> buffered = thread ? Buffered(*sensor, options) : nullptr) {
+          return buffered;
+        }
+        return beside(std::move(sensor));
       }
     } catch (const IioFormatError& error) {
       std::fprintf(stderr, "tiltkeys: not steering with %s: %s\n", choice.Folder.c_str(),
@@ -73,6 +108,19 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
                  choice.Why.c_str());
   }
   return nullptr;
+}
+
+std::string HowRead(const SensorChoice& choice, const SensorOptions& options) {
+  const std::string rate = " at " + std::to_string(options.Rate) + " Hz";
+  if (choice.Kind != "iio") {
+    return "raw" + rate;
+  }
+  const BufferFacts facts = FindBufferFacts(choice.Folder);
+  const std::string why = WhyRaw(facts);
+  if (why.empty()) {
+    return "buffer" + rate;
+  }
+  return "raw" + rate + (facts.HasBuffer ? ", " + why : "");
 }
 
 }  // namespace linuxsensor

@@ -20,6 +20,7 @@ struct SensorOptions {
   std::string HdapsRoot = kHdapsRoot;
   IioSensor::ReadAt ReadAt = nullptr;  // how IIO's raw files are read: pread where null
   bool Smooth = false;                 // --smooth: each reading through the One Euro filter
+  int Rate = 50;                       // --rate: readings a second
 };
 
 struct SensorChoice {
@@ -32,8 +33,16 @@ struct SensorChoice {
 SensorChoice ChooseSensor(const SensorOptions& options,
                           const std::vector<std::string>& passOver = {});
 
-// The chosen sensor, opened; null where it cannot be. An IIO sensor that the user asked for by
-// name, or one whose attributes are malformed, is reported on standard error in one line.
-std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorOptions& options);
+// The chosen sensor, opened and read beside the event loop at options.Rate: an IIO
+// accelerometer through its buffer where that may be taken (IioBuffer.h), else on a thread of
+// its own (Reader.h), or with `thread` false, in the tick (tests). Null where it cannot be
+// opened. An IIO sensor that the user asked for by name, or one whose attributes are
+// malformed, is reported on standard error in one line.
+std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorOptions& options,
+                                       bool thread = true);
+
+// How the chosen sensor would be read: "buffer at 50 Hz", "raw at 50 Hz", or "raw at 50 Hz, "
+// and why its buffer is not taken.
+std::string HowRead(const SensorChoice& choice, const SensorOptions& options);
 
 }  // namespace linuxsensor

@@ -29,9 +29,8 @@ gboolean OnMonitor(gint, GIOCondition, gpointer accelerometer) {
 
 }  // namespace
 
-HotplugAccelerometer::HotplugAccelerometer(SensorOptions options, std::chrono::milliseconds period,
-                                           bool readerThread)
-    : options_(std::move(options)), period_(period), readerThread_(readerThread) {
+HotplugAccelerometer::HotplugAccelerometer(SensorOptions options, bool readerThread)
+    : options_(std::move(options)), readerThread_(readerThread) {
   if (!options_.Sensor.empty() && options_.Sensor != "hdaps" && options_.Sensor != "iio") {
     options_.Sensor = Canonical(options_.Sensor);
   }
@@ -69,9 +68,8 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
     }
     return;
   }
-  if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_)) {
-    sensor_ = std::make_unique<BackgroundTilt>(
-        std::move(sensor), period_, BackgroundTilt::Clock::now, readerThread_, options_.Smooth);
+  if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_, readerThread_)) {
+    sensor_ = std::move(sensor);
     if (ready_) {
       sensor_->Pace(ready_);
     }

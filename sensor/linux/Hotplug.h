@@ -20,10 +20,9 @@ namespace linuxsensor {
 
 class HotplugAccelerometer final : public TiltSource {
  public:
-  // Each sensor it takes is read every `period`, on a thread of its own, or with `readerThread`
-  // false, in the tick itself (tests).
-  HotplugAccelerometer(SensorOptions options, std::chrono::milliseconds period,
-                       bool readerThread = true);
+  // Each sensor it takes is read at options.Rate, beside the event loop (OpenChosen), or with
+  // `readerThread` false, in the tick itself (tests).
+  explicit HotplugAccelerometer(SensorOptions options, bool readerThread = true);
   ~HotplugAccelerometer() override;
   HotplugAccelerometer(const HotplugAccelerometer&) = delete;
   HotplugAccelerometer& operator=(const HotplugAccelerometer&) = delete;
@@ -51,7 +50,6 @@ class HotplugAccelerometer final : public TiltSource {
   void Choose(const std::vector<std::string>& passOver = {});
 
   SensorOptions options_;
-  std::chrono::milliseconds period_;
   bool readerThread_;
   IioMonitor monitor_;
   std::set<std::string> announced_;  // IIO accelerometers there at start, or announced since

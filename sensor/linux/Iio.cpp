@@ -173,6 +173,14 @@ IioSensor::~IioSensor() {
   Close();
 }
 
+IioSensor::IioSensor(const IioSensor& other)
+    : folder_(other.folder_),
+      readAt_(other.readAt_),
+      scale_(other.scale_),
+      offset_(other.offset_),
+      matrix_(other.matrix_),
+      applied_(other.applied_) {}
+
 void IioSensor::Close() {
   for (int& fd : fds_) {
     if (fd >= 0) {
@@ -199,7 +207,7 @@ bool IioSensor::Read(Vector3& reading) {
   if (fds_[0] < 0 && !Open()) {
     return false;
   }
-  std::array<double, 3> chip{};
+  std::array<std::int64_t, 3> raw{};
   for (int axis = 0; axis < 3; ++axis) {
     char text[32];
     const ssize_t got = readAt_(fds_[axis], text, sizeof text, 0);
@@ -214,14 +222,22 @@ bool IioSensor::Read(Vector3& reading) {
     while (end > text && (end[-1] == '\n' || end[-1] == ' ')) {
       --end;
     }
-    long long raw = 0;
-    const auto result = std::from_chars(text, end, raw);
+    long long value = 0;
+    const auto result = std::from_chars(text, end, value);
     if (result.ec != std::errc() || result.ptr != end) {
       return false;
     }
-    chip[axis] = (static_cast<double>(raw) + offset_[axis]) * scale_[axis];
+    raw[axis] = value;
   }
   busy_ = false;
+  return Convert(raw, reading);
+}
+
+bool IioSensor::Convert(const std::array<std::int64_t, 3>& raw, Vector3& reading) const {
+  std::array<double, 3> chip{};
+  for (int axis = 0; axis < 3; ++axis) {
+    chip[axis] = (static_cast<double>(raw[axis]) + offset_[axis]) * scale_[axis];
+  }
   // The chip's own vector, before the mount matrix (which the hardware database may give
   // singular): all zero, as a HID hub answers after its timeout, or part of one sample as it
   // answers while it goes, is no reading.
@@ -270,6 +286,15 @@ bool IioTilt::Read(Tilt& tilt) {
     }
   }
   if (!read || !tilt_.Update(reading)) {
+    return false;
+  }
+  tilt = tilt_.Counts();
+  return true;
+}
+
+bool IioTilt::Take(const std::array<std::int64_t, 3>& raw, Tilt& tilt) {
+  Vector3 reading;
+  if (!sensor_.Convert(raw, reading) || !tilt_.Update(reading)) {
     return false;
   }
   tilt = tilt_.Counts();

@@ -8,6 +8,8 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -77,7 +79,8 @@ class IioSensor {
   explicit IioSensor(std::string folder, const std::optional<Matrix>& user = std::nullopt,
                      ReadAt readAt = nullptr);
   ~IioSensor();
-  IioSensor(const IioSensor&) = delete;
+  // The same accelerometer, read through descriptors of its own, opened at its first read.
+  IioSensor(const IioSensor& other);
   IioSensor& operator=(const IioSensor&) = delete;
 
   // True if the three raw files opened.
@@ -86,6 +89,8 @@ class IioSensor {
   // The acceleration in the device's frame, in m/s²; false if any axis failed, or if all three
   // read 0, which is what a HID sensor hub's driver gives after the hub failed to answer.
   bool Read(Vector3& reading);
+  // The same for raw values read otherwise (from the device's buffer).
+  bool Convert(const std::array<std::int64_t, 3>& raw, Vector3& reading) const;
 
   const std::string& Folder() const { return folder_; }
   const MountMatrix& Mounting() const { return matrix_; }
@@ -120,6 +125,11 @@ class IioTilt final : public TiltSource {
 
   bool Read(Tilt& tilt) override;
   void Level() override { tilt_.Level(); }
+  // Raw values read from the device's buffer, as Read would take them.
+  bool Take(const std::array<std::int64_t, 3>& raw, Tilt& tilt);
+  // A reader of the same accelerometer with the same rest point, for a thread of its own.
+  std::unique_ptr<IioTilt> Twin() const { return std::make_unique<IioTilt>(*this); }
+  IioTilt(const IioTilt&) = default;
 
  private:
   IioSensor sensor_;

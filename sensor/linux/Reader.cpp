@@ -79,6 +79,9 @@ BackgroundTilt::~BackgroundTilt() {
     g_source_destroy(&pace_->Source);
     g_source_unref(&pace_->Source);
   }
+  if (timer_ != 0) {
+    g_source_remove(timer_);
+  }
 }
 
 void BackgroundTilt::Run(std::shared_ptr<Shared> shared) {
@@ -159,8 +162,20 @@ void BackgroundTilt::ArmDeadline() {
 }
 
 bool BackgroundTilt::Pace(std::function<void()> ready) {
-  if (!threaded_ || pace_ != nullptr) {
+  if (pace_ != nullptr || timer_ != 0) {
     return false;
+  }
+  if (!threaded_) {
+    // No thread to wake the loop: the loop itself reads every period, each read in the tick.
+    ready_ = std::move(ready);
+    timer_ = g_timeout_add(
+        static_cast<guint>(shared_->Period.count()),
+        [](gpointer self) -> gboolean {
+          static_cast<BackgroundTilt*>(self)->ready_();
+          return G_SOURCE_CONTINUE;
+        },
+        this);
+    return true;
   }
   const int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (wake < 0) {

@@ -48,8 +48,8 @@ class BackgroundTilt final : public TiltSource {
   // Passed to the reading before the thread's next read; never waits either.
   void Level() override;
   // From now on `ready` runs on the event loop (GLib's default context) for each good reading
-  // as it comes, and at the deadline after the last; false, with nothing changed, where there
-  // is no thread to wake it.
+  // as it comes, and at the deadline after the last. Where no thread could be started, it runs
+  // every period instead, each tick reading in itself. False if already paced.
   bool Pace(std::function<void()> ready) override;
 
  private:
@@ -68,6 +68,7 @@ class BackgroundTilt final : public TiltSource {
   std::optional<Smoothing> smoothing_;
   std::function<void()> ready_;
   PaceSource* pace_ = nullptr;  // the loop's source, while paced
+  unsigned timer_ = 0;          // the loop's timer, while paced without a thread
 };
 
 }  // namespace linuxsensor

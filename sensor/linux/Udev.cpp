@@ -63,6 +63,12 @@ std::optional<std::string> UdevDevice::Property(const std::string& name) const {
   return Text(udev_device_get_property_value(device_, name.c_str()));
 }
 
+bool UdevDevice::Under(const std::string& subsystem) const {
+  // The parent is the child's to free.
+  return udev_device_get_parent_with_subsystem_devtype(device_, subsystem.c_str(), nullptr) !=
+         nullptr;
+}
+
 std::vector<std::unique_ptr<UdevDevice>> IioDevices() {
   std::vector<std::unique_ptr<UdevDevice>> devices;
   if (Context() == nullptr) {

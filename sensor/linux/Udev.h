@@ -27,6 +27,8 @@ class UdevDevice {
   // The attribute's text without its final newline; nothing if it is absent or cannot be read.
   std::optional<std::string> Attribute(const std::string& name) const;
   std::optional<std::string> Property(const std::string& name) const;
+  // Whether a device above it is of that subsystem ("hid": a HID sensor hub's sensor).
+  bool Under(const std::string& subsystem) const;
 
  private:
   explicit UdevDevice(udev_device* device) : device_(device) {}

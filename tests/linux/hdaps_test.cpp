@@ -168,7 +168,7 @@ TEST_F(HdapsTest, MissingOrMalformedFolderFailsTheOpen) {
 TEST_F(HdapsTest, TheNativeProgramsSensorIsHdapsWhereItIsReadBesideTheTick) {
   linuxsensor::SensorOptions options;
   options.HdapsRoot = root;
-  linuxsensor::HotplugAccelerometer sensor(options, std::chrono::milliseconds(50));
+  linuxsensor::HotplugAccelerometer sensor(options);
   EXPECT_EQ(sensor.Steering(), root);
   Write("position", "(520,470)");
   // Read beside the tick: the reading reaches a later tick.

@@ -114,8 +114,7 @@ class IioBed : public ::testing::Test {
   // steers with its own reading, turned by the inversion given.
   std::unique_ptr<TiltSource> Sensor(Inversion inversion = {}) {
     frame = {inversion};
-    return std::make_unique<linuxsensor::HotplugAccelerometer>(
-        Options(), std::chrono::milliseconds(50), false);
+    return std::make_unique<linuxsensor::HotplugAccelerometer>(Options(), false);
   }
 
   using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -590,7 +589,7 @@ TEST_F(IioBed, AMalformedScaleOrKernelMatrixIsRejectedAtOpenWithALine) {
 }
 
 TEST_F(IioBed, SensorsThatComeAndGoWhileRunning) {
-  linuxsensor::HotplugAccelerometer sensor(Options(), std::chrono::milliseconds(50), false);
+  linuxsensor::HotplugAccelerometer sensor(Options(), false);
   ASSERT_GE(sensor.HotplugFd(), 0);
   EXPECT_EQ(sensor.Steering(), "");
   EXPECT_EQ(Tick(sensor), std::set<int>{});
@@ -628,7 +627,7 @@ TEST_F(IioBed, APinnedSensorIsTakenAgainWhenItComesBack) {
   const std::string display = HidHub("iio:device1", "accel-display");
   linuxsensor::SensorOptions options = Options();
   options.Sensor = display;
-  linuxsensor::HotplugAccelerometer sensor(options, std::chrono::milliseconds(50), false);
+  linuxsensor::HotplugAccelerometer sensor(options, false);
   EXPECT_EQ(sensor.Steering(), display);
   Tick(sensor);
   Hold(display, Pose("far edge down"));
@@ -679,7 +678,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
-    linuxapp::ListSensors(Options(), frame, screen, "reading: raw at 50 Hz", output, out);
+    linuxapp::ListSensors(Options(), frame, screen, "steered", output, out);
     std::fclose(out);
     const std::string listed(text, size);
     free(text);
@@ -691,14 +690,16 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   const std::string turned = list({{}, 1}, {}, "keys: none");
   EXPECT_NE(turned.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)
       << turned;
-  EXPECT_NE(turned.find("\nrotation: 90, fixed by --rotate\nreading: raw at 50 Hz\nkeys: none\n"),
+  EXPECT_NE(turned.find(
+                "\nrotation: 90, fixed by --rotate\nreading: raw at 50 Hz, steered\nkeys: none\n"),
             std::string::npos)
       << turned;
   // Following a screen that the display says is turned a quarter: the same frame, and its source.
   const std::string followed = list({{}, 0, true}, {true, 1, "RandR eDP-1"}, "keys: none");
   EXPECT_NE(followed.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)
       << followed;
-  EXPECT_NE(followed.find("\nrotation: 90 from RandR eDP-1\nreading: raw at 50 Hz\nkeys: none\n"),
+  EXPECT_NE(followed.find(
+                "\nrotation: 90 from RandR eDP-1\nreading: raw at 50 Hz, steered\nkeys: none\n"),
             std::string::npos)
       << followed;
   EXPECT_EQ(listed,
@@ -731,7 +732,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
                 "would move with the lid)\n"
                 "rotation: 0, the machine's own frame: the screen's rotation is not known (there "
                 "is no display); for a turned screen, give it with --rotate 90, 180 or 270\n"
-                "reading: raw at 50 Hz\n"
+                "reading: raw at 50 Hz, steered\n"
                 "keys: none (uinput: TILTKEYS_INPUT is 'none'; XTest: TILTKEYS_INPUT is 'none')\n");
 }
 

@@ -279,6 +279,27 @@ TEST_F(PacedReader, WhereReadingsStopTheLoopWakesAtTheDeadlineAndThatTickIsLevel
   EXPECT_EQ(vertical, 22) << "steering resumes with the next good reading";
 }
 
+TEST(UnthreadedReader, PacedWithoutAThreadTheLoopTicksEveryPeriodAndEachTickReads) {
+  auto gate = std::make_shared<Gate>();
+  BackgroundTilt tilt(std::make_unique<GatedReading>(gate), milliseconds(10),
+                      BackgroundTilt::Clock::now, false);
+  Tilt held;
+  int ticks = 0;
+  ASSERT_TRUE(tilt.Pace([&] {
+    gate->Answer(true, ticks, 3);  // answered before the read, which then returns at once
+    ++ticks;
+    tilt.Read(held);
+  })) << "a sensor that cannot be read on a thread still paces the steering";
+  const gint64 end = g_get_monotonic_time() + 5'000'000;
+  while (ticks < 3 && g_get_monotonic_time() < end) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  ASSERT_EQ(ticks, 3);
+  EXPECT_EQ(gate->Asked, 3) << "each tick read once, in itself";
+  EXPECT_EQ(held, (Tilt{3, 2}));
+  EXPECT_FALSE(tilt.Pace([] {})) << "paced once";
+}
+
 TEST(SmoothedReader, TheDeadlinesLevelIsNotSmoothedAndALevelRestartsTheFilter) {
   auto gate = std::make_shared<Gate>();
   now = {};

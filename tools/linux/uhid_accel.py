@@ -4,7 +4,9 @@ hid-sensor-hub and hid-sensor-accel-3d drivers to serve as the IIO device accel_
 
 It answers the kernel's GET_REPORT and SET_REPORT requests as a hub does: the feature report
 (report interval, reporting state, power state) with what was last set, and the input report
-with the acceleration it holds now, in thousandths of g on each axis. Commands, one a line,
+with the acceleration it holds now, in thousandths of g on each axis. While the kernel has set
+it reporting all events at full power (as it does while the IIO buffer is enabled), it also
+pushes that input report every report interval, as a hub streams its samples. Commands, one a line,
 come from the file named on the command line (a FIFO), so that a test can change them while
 tiltkeys runs:
 
@@ -17,8 +19,9 @@ tiltkeys runs:
     create           plug it in again
     quit             unplug it and end
 
-It prints "ready" once the kernel has started the device, "destroyed" when unplugged, and one
-line for each input report the kernel asks for, with what it did.
+It prints "ready" once the kernel has started the device, "destroyed" when unplugged, one
+line for each input report the kernel asks for, with what it did, and "pushed" for each input
+report it streams.
 """
 import os
 import select
@@ -27,13 +30,14 @@ import sys
 import time
 
 UHID_DESTROY, UHID_START, UHID_STOP, UHID_OPEN, UHID_CLOSE, UHID_OUTPUT = 1, 2, 3, 4, 5, 6
-UHID_GET_REPORT, UHID_GET_REPORT_REPLY, UHID_CREATE2 = 9, 10, 11
+UHID_GET_REPORT, UHID_GET_REPORT_REPLY, UHID_CREATE2, UHID_INPUT2 = 9, 10, 11, 12
 UHID_SET_REPORT, UHID_SET_REPORT_REPLY = 13, 14
 UHID_FEATURE_REPORT, UHID_INPUT_REPORT = 0, 2
 EVENT_SIZE = 4 + 4372  # struct uhid_event: the type and its largest request, uhid_create2_req
 BUS_VIRTUAL, VENDOR, PRODUCT = 0x06, 0x1209, 0x7117
 EIO = 5
 REPORT_ID = 1
+ALL_EVENTS, FULL_POWER = 2, 2  # the selectors' indices + 1, as the driver sends them
 
 
 def usage(page_usage):
@@ -75,6 +79,27 @@ class Hub:
         self.reporting = 1  # what the kernel set last; 1 is the first selector
         self.power = 1
         self.late = []  # (when, request id) of input reports to answer later
+        self.next_push = None  # when the next streamed input report is due
+
+    def streaming(self):
+        return (self.fd is not None and self.answer == "normal" and self.reporting == ALL_EVENTS
+                and self.power == FULL_POWER)
+
+    def push_due(self):
+        now = time.monotonic()
+        if not self.streaming():
+            self.next_push = None
+            return
+        if self.next_push is None:
+            self.next_push = now + max(self.interval, 1) / 1000
+        while self.next_push <= now:
+            report = self.input_report()
+            os.write(self.fd, struct.pack("<IH", UHID_INPUT2, len(report)) +
+                     report.ljust(4096, b"\0"))
+            say("pushed")
+            self.next_push += max(self.interval, 1) / 1000
+            if self.next_push < now:
+                self.next_push = now + max(self.interval, 1) / 1000
 
     def create(self):
         self.fd = os.open("/dev/uhid", os.O_RDWR | os.O_CLOEXEC)
@@ -168,13 +193,15 @@ def main():
     running = True
     while running:
         fds = [commands] + ([hub.fd] if hub.fd is not None else [])
-        timeout = min((when for when, _ in hub.late), default=None)
+        due = [when for when, _ in hub.late] + ([hub.next_push] if hub.next_push else [])
+        timeout = min(due, default=None)
         if timeout is not None:
             timeout = max(0.0, timeout - time.monotonic())
         readable, _, _ = select.select(fds, [], [], timeout)
         if hub.fd is not None and hub.fd in readable:
             hub.on_event()
         hub.answer_late()
+        hub.push_due()
         if commands in readable:
             pending += os.read(commands, 4096)
             while b"\n" in pending and running:

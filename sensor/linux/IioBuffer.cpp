@@ -1,0 +1,373 @@
+#include "sensor/linux/IioBuffer.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "sensor/linux/Udev.h"
+
+namespace linuxsensor {
+namespace {
+
+constexpr const char* kProxy = "net.hadess.SensorProxy";
+constexpr int kLength = 128;  // the buffer's samples, as iio-sensor-proxy sets it
+
+std::optional<std::string> ReadText(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  char text[256];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (got < 0) {
+    return std::nullopt;
+  }
+  std::string value(text, static_cast<std::size_t>(got));
+  while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) {
+    value.pop_back();
+  }
+  return value;
+}
+
+bool WriteText(const std::string& path, const std::string& value) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const std::string line = value + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(fd);
+  return written;
+}
+
+bool Exists(const std::string& path) {
+  return ::access(path.c_str(), F_OK) == 0;
+}
+
+// The device's own trigger: a HID sensor hub's is named for the sensor and its number.
+std::string OwnTrigger(const std::string& folder) {
+  const std::string name = ReadText(folder + "/name").value_or("");
+  const std::string device = folder.substr(folder.rfind('/') + 1);
+  const auto digits = device.find_first_of("0123456789");
+  return name + "-dev" + (digits == std::string::npos ? "" : device.substr(digits));
+}
+
+gboolean OnProxy(gpointer self) {
+  static_cast<IioBufferTilt*>(self)->Yield(
+      "iio-sensor-proxy has started, and the buffer is left to it");
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+std::string WhyRaw(const BufferFacts& facts) {
+  if (!facts.HasBuffer) {
+    return "it has no buffer";
+  }
+  if (!facts.HidHub) {
+    return "not a HID sensor hub, whose buffer alone leaves raw reads working";
+  }
+  if (facts.Enabled) {
+    return "the buffer is held by another program";
+  }
+  if (facts.ProxyOnBus) {
+    return "the buffer is iio-sensor-proxy's, which runs";
+  }
+  return "";
+}
+
+BufferFacts FindBufferFacts(const std::string& folder) {
+  BufferFacts facts;
+  const std::string elements = folder + "/scan_elements/";
+  facts.HasBuffer = Exists(elements + "in_accel_x_en") && Exists(elements + "in_accel_y_en") &&
+                    Exists(elements + "in_accel_z_en") && Exists(folder + "/buffer/enable") &&
+                    Exists(folder + "/trigger/current_trigger");
+  if (const std::unique_ptr<UdevDevice> device = UdevDevice::AtFolder(folder)) {
+    facts.HidHub = device->Under("hid");
+  }
+  facts.Enabled = ReadText(folder + "/buffer/enable").value_or("0") != "0";
+  if (facts.HasBuffer && facts.HidHub && !facts.Enabled) {
+    facts.ProxyOnBus = SensorProxyOnBus();
+  }
+  return facts;
+}
+
+bool SensorProxyOnBus() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
+  if (bus == nullptr) {
+    return false;
+  }
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", kProxy), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
+      nullptr);
+  gboolean owned = FALSE;
+  if (reply != nullptr) {
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+  }
+  g_object_unref(bus);
+  return owned != FALSE;
+}
+
+// The loop's source: the device's descriptor, and a ready time at the deadline.
+struct IioBufferTilt::Source {
+  GSource Base;
+  IioBufferTilt* Owner;
+  gpointer Tag;
+};
+
+IioBufferTilt::IioBufferTilt(std::unique_ptr<IioTilt> sensor, ScanLayout layout, std::string device,
+                             int rate, Now now, bool smooth)
+    : sensor_(std::move(sensor)),
+      layout_(layout),
+      device_(std::move(device)),
+      folder_(sensor_->Sensor().Folder()),
+      rate_(rate),
+      now_(now),
+      smooth_(smooth),
+      lastGood_(now()) {
+  if (smooth_) {
+    smoothing_.emplace(std::chrono::milliseconds(1000 / rate_));
+  }
+}
+
+IioBufferTilt::~IioBufferTilt() {
+  if (proxyWatch_ != 0) {
+    g_bus_unwatch_name(proxyWatch_);
+  }
+  Close();
+}
+
+bool IioBufferTilt::Start() {
+  if (BufferOn()) {
+    return false;  // another program's
+  }
+  const std::string elements = folder_ + "/scan_elements/";
+  for (const char* axis : {"x", "y", "z"}) {
+    if (!WriteText(elements + "in_accel_" + axis + "_en", "1")) {
+      return false;
+    }
+  }
+  if (layout_.Timestamp && !WriteText(elements + "in_timestamp_en", "1")) {
+    return false;
+  }
+  WriteText(folder_ + "/buffer/length", std::to_string(kLength));
+  WriteText(folder_ + "/in_accel_sampling_frequency", std::to_string(rate_));
+  const std::string trigger = folder_ + "/trigger/current_trigger";
+  if (ReadText(trigger).value_or("").empty() && !WriteText(trigger, OwnTrigger(folder_))) {
+    return false;
+  }
+  fd_ = ::open(device_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) {
+    return false;  // held by another program, which may not have enabled the buffer yet
+  }
+  if (!WriteText(folder_ + "/buffer/enable", "1")) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  static GSourceFuncs functions = {nullptr,
+                                   nullptr,
+                                   [](GSource* source, GSourceFunc, gpointer) -> gboolean {
+                                     return Dispatch(*reinterpret_cast<Source*>(source));
+                                   },
+                                   nullptr,
+                                   nullptr,
+                                   nullptr};
+  source_ = reinterpret_cast<Source*>(g_source_new(&functions, sizeof(Source)));
+  source_->Owner = this;
+  source_->Tag = g_source_add_unix_fd(&source_->Base, fd_,
+                                      static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
+  g_source_attach(&source_->Base, nullptr);
+  lastGood_ = now_();
+  // Should iio-sensor-proxy start while this program steers, the buffer is left to it.
+  proxyWatch_ = g_bus_watch_name(
+      G_BUS_TYPE_SYSTEM, kProxy, G_BUS_NAME_WATCHER_FLAGS_NONE,
+      [](GDBusConnection*, const gchar*, const gchar*, gpointer self) {
+        // Not from within the watcher, which Yield ends.
+        g_idle_add(OnProxy, self);
+      },
+      nullptr, this, nullptr);
+  return true;
+}
+
+bool IioBufferTilt::BufferOn() const {
+  return ReadText(folder_ + "/buffer/enable").value_or("0") != "0";
+}
+
+void IioBufferTilt::Close() {
+  if (source_ != nullptr) {
+    g_source_destroy(&source_->Base);
+    g_source_unref(&source_->Base);
+    source_ = nullptr;
+  }
+  if (fd_ >= 0) {
+    // Still open, the device is this program's alone, so an enabled buffer is its own.
+    if (BufferOn()) {
+      WriteText(folder_ + "/buffer/enable", "0");
+    }
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+void IioBufferTilt::Yield(const char* why) {
+  if (raw_ != nullptr) {
+    return;
+  }
+  if (proxyWatch_ != 0) {
+    g_bus_unwatch_name(proxyWatch_);
+    proxyWatch_ = 0;
+  }
+  std::fprintf(stderr, "tiltkeys: %s: %s; reading it raw at %d Hz\n", folder_.c_str(), why, rate_);
+  Close();
+  confirm_.reset();
+  raw_ = std::make_unique<BackgroundTilt>(sensor_->Twin(), std::chrono::milliseconds(1000 / rate_),
+                                          now_, true, smooth_);
+  if (ready_) {
+    raw_->Pace(ready_);
+  }
+}
+
+int IioBufferTilt::Dispatch(Source& source) {
+  IioBufferTilt& self = *source.Owner;
+  const GIOCondition events = g_source_query_unix_fd(&source.Base, source.Tag);
+  if ((events & G_IO_IN) != 0) {
+    self.TakeScans();
+  } else if ((events & (G_IO_HUP | G_IO_ERR)) != 0) {
+    self.Yield("its buffer failed");
+    return G_SOURCE_CONTINUE;  // destroyed by Yield
+  } else if (self.ready_) {
+    self.ready_();  // the deadline
+  }
+  if (self.source_ != nullptr) {
+    self.ArmDeadline();
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void IioBufferTilt::TakeScans() {
+  unsigned char scans[16 * 64];
+  const std::size_t fit = sizeof scans / layout_.Bytes * layout_.Bytes;
+  for (;;) {
+    const ssize_t got = ::read(fd_, scans, fit);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0 && errno == EAGAIN) {
+      return;
+    }
+    if (got <= 0) {
+      Yield(got == 0 ? "its buffer ended" : std::strerror(errno));
+      return;
+    }
+    for (std::size_t at = 0; at + layout_.Bytes <= static_cast<std::size_t>(got);
+         at += layout_.Bytes) {
+      Tilt tilt;
+      if (!sensor_->Take(DecodeScan(layout_, scans + at), tilt)) {
+        continue;
+      }
+      latest_ = smoothing_ ? smoothing_->Next(tilt) : tilt;
+      fresh_ = true;
+      everGood_ = true;
+      lastGood_ = now_();
+      confirm_.reset();
+      if (ready_) {
+        ready_();  // each sample decided as it comes
+      }
+      if (raw_ != nullptr) {
+        return;  // a tick gave the buffer up
+      }
+    }
+  }
+}
+
+void IioBufferTilt::ArmDeadline() {
+  if (!ready_) {
+    return;
+  }
+  const auto left = lastGood_ + BackgroundTilt::kStale - now_();
+  const gint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(left).count() + 1000;
+  g_source_set_ready_time(&source_->Base, left.count() <= 0 ? -1 : g_get_monotonic_time() + micros);
+}
+
+bool IioBufferTilt::Read(Tilt& tilt) {
+  if (raw_ != nullptr) {
+    return raw_->Read(tilt);
+  }
+  if (fresh_) {
+    fresh_ = false;
+    tilt = latest_;
+    return true;
+  }
+  const BackgroundTilt::Clock::time_point now = now_();
+  if (confirm_ != nullptr && confirm_->Read(tilt)) {
+    // The raw read that confirms the last sample (or moves from it), or else level.
+    confirm_.reset();
+    lastGood_ = now;
+    if (source_ != nullptr) {
+      ArmDeadline();
+    }
+    return true;
+  }
+  if (now - lastGood_ < BackgroundTilt::kStale) {
+    return false;
+  }
+  if (!everGood_) {
+    tilt = {};  // no sample yet: level, as every sensor's deadline
+    if (smoothing_) {
+      smoothing_->Restart();
+    }
+    return true;
+  }
+  if (!BufferOn()) {
+    Yield("its buffer was turned off");
+    return raw_->Read(tilt);
+  }
+  if (confirm_ == nullptr) {
+    // Silent, as a hub with a change sensitivity is while still: one raw read says whether the
+    // last sample stands.
+    confirm_ = std::make_unique<BackgroundTilt>(
+        sensor_->Twin(), std::chrono::milliseconds(1000 / rate_), now_, true);
+    if (ready_) {
+      confirm_->Pace(ready_);
+    }
+  }
+  return false;
+}
+
+void IioBufferTilt::Level() {
+  if (raw_ != nullptr) {
+    raw_->Level();
+    return;
+  }
+  sensor_->Level();
+  if (smoothing_) {
+    smoothing_->Restart();
+  }
+  confirm_.reset();
+}
+
+bool IioBufferTilt::Pace(std::function<void()> ready) {
+  if (ready_) {
+    return false;
+  }
+  ready_ = std::move(ready);
+  if (raw_ != nullptr) {
+    return raw_->Pace(ready_);
+  }
+  if (source_ != nullptr) {
+    ArmDeadline();
+  }
+  return true;
+}
+
+}  // namespace linuxsensor

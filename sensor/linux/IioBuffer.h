@@ -1,0 +1,103 @@
+// A HID sensor hub's accelerometer, read through its buffer: the hub pushes a report a sample,
+// all three axes from one sample, and the event loop polls /dev/iio:deviceN for it, with no
+// thread and no request to the hub. The buffer is taken only where nobody else has it: only
+// one program can own it, and GNOME's iio-sensor-proxy, which enables it for its whole run,
+// turns it off when it cannot have it. An I²C accelerometer's buffer is never taken, since its
+// raw reads then fail as busy, and those are what the proxy reads. Where the buffer is not to
+// be had, or is lost while steering (a read fails, or its enable reads 0 again), the sensor is
+// read raw on a thread at --rate (BackgroundTilt), from the same rest point.
+//
+// A hub whose change sensitivity is set (its hysteresis) sends nothing while the machine is
+// still. The last sample then stands: at the 250 ms deadline one raw read confirms it, or
+// else the tilt is level. Before the first sample, the deadline is level, as for every sensor.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sensor/TiltSource.h"
+#include "sensor/linux/Iio.h"
+#include "sensor/linux/Reader.h"
+#include "sensor/linux/Scan.h"
+#include "steering/Smoothing.h"
+
+namespace linuxsensor {
+
+// What decides between the buffer and raw reads.
+struct BufferFacts {
+  bool HidHub = false;      // a HID sensor hub's accelerometer
+  bool HasBuffer = false;   // scan elements for x, y and z, buffer/enable and a trigger
+  bool Enabled = false;     // buffer/enable reads 1: another program streams it
+  bool ProxyOnBus = false;  // net.hadess.SensorProxy is on the system bus
+};
+
+// "" where the buffer is to be taken; else why the sensor is read raw, for --list-sensors.
+std::string WhyRaw(const BufferFacts& facts);
+
+// The facts of the accelerometer in `folder`; the proxy is asked of the system bus only where
+// it matters.
+BufferFacts FindBufferFacts(const std::string& folder);
+
+// Whether net.hadess.SensorProxy is on the system bus; false where there is no system bus.
+bool SensorProxyOnBus();
+
+class IioBufferTilt final : public TiltSource {
+ public:
+  using Now = BackgroundTilt::Now;
+
+  // `sensor` converts the raw values and reads raw where needed; `device` is its character
+  // device (/dev/iio:deviceN), `rate` the samples a second asked of the hub. Nothing is taken
+  // until Start.
+  IioBufferTilt(std::unique_ptr<IioTilt> sensor, ScanLayout layout, std::string device, int rate,
+                Now now = BackgroundTilt::Clock::now, bool smooth = false);
+  // Turns the buffer off again, if it is still this program's.
+  ~IioBufferTilt() override;
+  IioBufferTilt(const IioBufferTilt&) = delete;
+  IioBufferTilt& operator=(const IioBufferTilt&) = delete;
+
+  // Enables x, y, z and the timestamp, the buffer's length (128), the rate and the hub's own
+  // trigger, opens the device and enables the buffer; false, with the device closed, where
+  // any of it fails (another program holds the device, say).
+  bool Start();
+
+  bool Read(Tilt& tilt) override;
+  void Level() override;
+  bool Pace(std::function<void()> ready) override;
+
+  // Whether the buffer was lost, so that the sensor is read raw now.
+  bool Lost() const { return raw_ != nullptr; }
+  // Gives the buffer up for raw reads, as when iio-sensor-proxy starts (`why`, said once).
+  void Yield(const char* why);
+
+ private:
+  struct Source;
+  static int Dispatch(Source& source);
+  void TakeScans();
+  bool BufferOn() const;
+  void ArmDeadline();
+  void Close();
+
+  std::unique_ptr<IioTilt> sensor_;
+  ScanLayout layout_;
+  std::string device_;
+  std::string folder_;
+  int rate_;
+  Now now_;
+  bool smooth_;
+  int fd_ = -1;
+  Source* source_ = nullptr;
+  unsigned proxyWatch_ = 0;
+  BackgroundTilt::Clock::time_point lastGood_;
+  bool everGood_ = false;
+  bool fresh_ = false;  // a sample has come that no tick has taken
+  Tilt latest_;
+  std::optional<Smoothing> smoothing_;
+  std::function<void()> ready_;
+  std::unique_ptr<BackgroundTilt> confirm_;  // the one raw read at a deadline of silence
+  std::unique_ptr<BackgroundTilt> raw_;      // once the buffer is lost
+};
+
+}  // namespace linuxsensor
