@@ -17,6 +17,7 @@ packages=(
   dpkg-dev file lintian desktop-file-utils zip unzip python3-pefile  # packaging and its checks
   qemu-system-x86 linux-image-amd64 busybox-static cpio udev  # the native program on Debian's kernel
   libsdl2-dev                                          # a game's view of the gamepad, there
+  iio-sensor-proxy dbus                                # the desktop's sensor service, beside it there
 )
 
 missing=()

@@ -294,7 +294,11 @@ bool IioTilt::Read(Tilt& tilt) {
 
 bool IioTilt::Take(const std::array<std::int64_t, 3>& raw, Tilt& tilt) {
   Vector3 reading;
-  if (!sensor_.Convert(raw, reading) || !tilt_.Update(reading)) {
+  return sensor_.Convert(raw, reading) && Take(reading, tilt);
+}
+
+bool IioTilt::Take(const Vector3& reading, Tilt& tilt) {
+  if (!tilt_.Update(reading)) {
     return false;
   }
   tilt = tilt_.Counts();

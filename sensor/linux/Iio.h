@@ -127,6 +127,8 @@ class IioTilt final : public TiltSource {
   void Level() override { tilt_.Level(); }
   // Raw values read from the device's buffer, as Read would take them.
   bool Take(const std::array<std::int64_t, 3>& raw, Tilt& tilt);
+  // A reading that a copy of the sensor made (on another thread), as Read would take it.
+  bool Take(const Vector3& reading, Tilt& tilt);
   // A reader of the same accelerometer with the same rest point, for a thread of its own.
   std::unique_ptr<IioTilt> Twin() const { return std::make_unique<IioTilt>(*this); }
   IioTilt(const IioTilt&) = default;

@@ -4,11 +4,17 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <glib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "sensor/linux/Udev.h"
 
@@ -59,12 +65,6 @@ std::string OwnTrigger(const std::string& folder) {
   return name + "-dev" + (digits == std::string::npos ? "" : device.substr(digits));
 }
 
-gboolean OnProxy(gpointer self) {
-  static_cast<IioBufferTilt*>(self)->Yield(
-      "iio-sensor-proxy has started, and the buffer is left to it");
-  return G_SOURCE_REMOVE;
-}
-
 }  // namespace
 
 std::string WhyRaw(const BufferFacts& facts) {
@@ -72,7 +72,7 @@ std::string WhyRaw(const BufferFacts& facts) {
     return "it has no buffer";
   }
   if (!facts.HidHub) {
-    return "not a HID sensor hub, whose buffer alone leaves raw reads working";
+    return "its buffer is left alone: only a HID sensor hub's leaves raw reads working";
   }
   if (facts.Enabled) {
     return "the buffer is held by another program";
@@ -117,11 +117,52 @@ bool SensorProxyOnBus() {
   return owned != FALSE;
 }
 
-// The loop's source: the device's descriptor, and a ready time at the deadline.
+// The loop's source: the device's descriptor, the confirming read's eventfd, and a ready time
+// at the deadline.
 struct IioBufferTilt::Source {
   GSource Base;
   IioBufferTilt* Owner;
   gpointer Tag;
+};
+
+// One raw read at a time, asked by the loop, made on a thread of its own (a read of a hub that
+// stalls blocks for seconds), through a copy of the sensor; the answer wakes the loop through
+// the eventfd. The thread owns it with the loop, and ends once the loop has let it go.
+struct IioBufferTilt::Confirm {
+  explicit Confirm(const IioSensor& sensor) : Sensor(sensor) {}
+  ~Confirm() {
+    if (Wake >= 0) {
+      ::close(Wake);
+    }
+  }
+
+  static void Run(std::shared_ptr<Confirm> confirm) {
+    std::unique_lock<std::mutex> lock(confirm->Mutex);
+    for (;;) {
+      confirm->Changed.wait(lock, [&] { return confirm->Pending || confirm->Stop; });
+      if (confirm->Stop) {
+        return;
+      }
+      lock.unlock();
+      Vector3 reading;
+      const bool good = confirm->Sensor.Read(reading);
+      lock.lock();
+      confirm->Pending = false;
+      confirm->Good = good;
+      confirm->Reading = reading;
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = ::write(confirm->Wake, &one, sizeof one);
+    }
+  }
+
+  IioSensor Sensor;
+  int Wake = -1;
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  bool Pending = false;  // asked, and not yet read
+  bool Stop = false;
+  bool Good = false;
+  Vector3 Reading;
 };
 
 IioBufferTilt::IioBufferTilt(std::unique_ptr<IioTilt> sensor, ScanLayout layout, std::string device,
@@ -142,6 +183,9 @@ IioBufferTilt::IioBufferTilt(std::unique_ptr<IioTilt> sensor, ScanLayout layout,
 IioBufferTilt::~IioBufferTilt() {
   if (proxyWatch_ != 0) {
     g_bus_unwatch_name(proxyWatch_);
+  }
+  if (proxyIdle_ != 0) {
+    g_source_remove(proxyIdle_);
   }
   Close();
 }
@@ -193,7 +237,17 @@ bool IioBufferTilt::Start() {
       G_BUS_TYPE_SYSTEM, kProxy, G_BUS_NAME_WATCHER_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, const gchar*, gpointer self) {
         // Not from within the watcher, which Yield ends.
-        g_idle_add(OnProxy, self);
+        auto& owner = *static_cast<IioBufferTilt*>(self);
+        if (owner.proxyIdle_ == 0) {
+          owner.proxyIdle_ = g_idle_add(
+              [](gpointer self) -> gboolean {
+                auto& owner = *static_cast<IioBufferTilt*>(self);
+                owner.proxyIdle_ = 0;
+                owner.Yield("iio-sensor-proxy has started, and the buffer is left to it");
+                return G_SOURCE_REMOVE;
+              },
+              self);
+        }
       },
       nullptr, this, nullptr);
   return true;
@@ -204,6 +258,13 @@ bool IioBufferTilt::BufferOn() const {
 }
 
 void IioBufferTilt::Close() {
+  if (confirm_ != nullptr) {
+    std::lock_guard<std::mutex> lock(confirm_->Mutex);
+    confirm_->Stop = true;
+    confirm_->Changed.notify_all();
+  }
+  confirm_.reset();
+  confirmTag_ = nullptr;
   if (source_ != nullptr) {
     g_source_destroy(&source_->Base);
     g_source_unref(&source_->Base);
@@ -229,7 +290,6 @@ void IioBufferTilt::Yield(const char* why) {
   }
   std::fprintf(stderr, "tiltkeys: %s: %s; reading it raw at %d Hz\n", folder_.c_str(), why, rate_);
   Close();
-  confirm_.reset();
   raw_ = std::make_unique<BackgroundTilt>(sensor_->Twin(), std::chrono::milliseconds(1000 / rate_),
                                           now_, true, smooth_);
   if (ready_) {
@@ -240,13 +300,20 @@ void IioBufferTilt::Yield(const char* why) {
 int IioBufferTilt::Dispatch(Source& source) {
   IioBufferTilt& self = *source.Owner;
   const GIOCondition events = g_source_query_unix_fd(&source.Base, source.Tag);
+  const bool answered = self.confirmTag_ != nullptr &&
+                        (g_source_query_unix_fd(&source.Base, self.confirmTag_) & G_IO_IN) != 0;
+  if (answered) {
+    self.TakeConfirmed();
+  }
+  if (self.source_ == nullptr) {
+    return G_SOURCE_CONTINUE;  // given up by the tick, which destroyed the source
+  }
   if ((events & G_IO_IN) != 0) {
     self.TakeScans();
   } else if ((events & (G_IO_HUP | G_IO_ERR)) != 0) {
     self.Yield("its buffer failed");
-    return G_SOURCE_CONTINUE;  // destroyed by Yield
-  } else if (self.ready_) {
-    self.ready_();  // the deadline
+  } else if (!answered && self.ready_) {
+    self.ready_();  // woken by the deadline alone
   }
   if (self.source_ != nullptr) {
     self.ArmDeadline();
@@ -279,13 +346,57 @@ void IioBufferTilt::TakeScans() {
       fresh_ = true;
       everGood_ = true;
       lastGood_ = now_();
-      confirm_.reset();
+      answered_.reset();  // a raw read's answer is older than this sample
       if (ready_) {
         ready_();  // each sample decided as it comes
       }
       if (raw_ != nullptr) {
         return;  // a tick gave the buffer up
       }
+    }
+  }
+}
+
+void IioBufferTilt::Ask() {
+  if (confirm_ == nullptr) {
+    auto confirm = std::make_shared<Confirm>(sensor_->Sensor());
+    confirm->Wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (confirm->Wake < 0) {
+      return;
+    }
+    // Signals are the event loop's: the thread blocks them all.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    try {
+      std::thread(Confirm::Run, confirm).detach();
+      confirm_ = confirm;
+    } catch (const std::system_error&) {
+      // No thread to be had: the deadline is level, as where the read fails.
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (confirm_ == nullptr) {
+      return;
+    }
+    confirmTag_ = g_source_add_unix_fd(&source_->Base, confirm_->Wake, G_IO_IN);
+  }
+  std::lock_guard<std::mutex> lock(confirm_->Mutex);
+  confirm_->Pending = true;
+  confirm_->Changed.notify_all();
+  asked_ = true;
+}
+
+void IioBufferTilt::TakeConfirmed() {
+  std::uint64_t answers = 0;
+  [[maybe_unused]] const ssize_t got = ::read(confirm_->Wake, &answers, sizeof answers);
+  std::lock_guard<std::mutex> lock(confirm_->Mutex);
+  asked_ = confirm_->Pending;
+  if (!asked_) {
+    answered_ = confirm_->Good;
+    confirmed_ = confirm_->Reading;
+    if (ready_) {
+      ready_();
     }
   }
 }
@@ -309,9 +420,13 @@ bool IioBufferTilt::Read(Tilt& tilt) {
     return true;
   }
   const BackgroundTilt::Clock::time_point now = now_();
-  if (confirm_ != nullptr && confirm_->Read(tilt)) {
-    // The raw read that confirms the last sample (or moves from it), or else level.
-    confirm_.reset();
+  if (answered_) {
+    // The raw read that confirms the last sample (or moves from it); failed, level.
+    const bool good = *answered_ && sensor_->Take(confirmed_, tilt);
+    answered_.reset();
+    if (!good) {
+      tilt = {};
+    }
     lastGood_ = now;
     if (source_ != nullptr) {
       ArmDeadline();
@@ -321,8 +436,9 @@ bool IioBufferTilt::Read(Tilt& tilt) {
   if (now - lastGood_ < BackgroundTilt::kStale) {
     return false;
   }
-  if (!everGood_) {
-    tilt = {};  // no sample yet: level, as every sensor's deadline
+  if (!everGood_ || asked_) {
+    // No sample yet, or the raw read has not answered in 250 ms: level.
+    tilt = {};
     if (smoothing_) {
       smoothing_->Restart();
     }
@@ -332,15 +448,15 @@ bool IioBufferTilt::Read(Tilt& tilt) {
     Yield("its buffer was turned off");
     return raw_->Read(tilt);
   }
-  if (confirm_ == nullptr) {
-    // Silent, as a hub with a change sensitivity is while still: one raw read says whether the
-    // last sample stands.
-    confirm_ = std::make_unique<BackgroundTilt>(
-        sensor_->Twin(), std::chrono::milliseconds(1000 / rate_), now_, true);
-    if (ready_) {
-      confirm_->Pace(ready_);
-    }
+  // Silent, as a hub with a change sensitivity is while still: one raw read says whether the
+  // last sample stands. Its answer has 250 ms, as a sample has.
+  Ask();
+  if (!asked_) {
+    tilt = {};  // no thread for the read: level
+    return true;
   }
+  lastGood_ = now;
+  ArmDeadline();
   return false;
 }
 
@@ -353,7 +469,7 @@ void IioBufferTilt::Level() {
   if (smoothing_) {
     smoothing_->Restart();
   }
-  confirm_.reset();
+  answered_.reset();
 }
 
 bool IioBufferTilt::Pace(std::function<void()> ready) {

@@ -74,8 +74,11 @@ class IioBufferTilt final : public TiltSource {
 
  private:
   struct Source;
+  struct Confirm;
   static int Dispatch(Source& source);
   void TakeScans();
+  void TakeConfirmed();
+  void Ask();
   bool BufferOn() const;
   void ArmDeadline();
   void Close();
@@ -89,15 +92,20 @@ class IioBufferTilt final : public TiltSource {
   bool smooth_;
   int fd_ = -1;
   Source* source_ = nullptr;
-  unsigned proxyWatch_ = 0;
+  unsigned proxyWatch_ = 0;  // the system bus watched for iio-sensor-proxy
+  unsigned proxyIdle_ = 0;   // the loop's turn to leave it the buffer
   BackgroundTilt::Clock::time_point lastGood_;
   bool everGood_ = false;
   bool fresh_ = false;  // a sample has come that no tick has taken
   Tilt latest_;
   std::optional<Smoothing> smoothing_;
   std::function<void()> ready_;
-  std::unique_ptr<BackgroundTilt> confirm_;  // the one raw read at a deadline of silence
-  std::unique_ptr<BackgroundTilt> raw_;      // once the buffer is lost
+  std::shared_ptr<Confirm> confirm_;  // the raw read at a deadline of silence, on its thread
+  void* confirmTag_ = nullptr;        // its eventfd, in the loop's source
+  bool asked_ = false;                // a raw read asked and not yet answered
+  std::optional<bool> answered_;      // its answer, good or not, not yet taken by a tick
+  Vector3 confirmed_;
+  std::unique_ptr<BackgroundTilt> raw_;  // once the buffer is lost
 };
 
 }  // namespace linuxsensor

@@ -41,7 +41,9 @@ class Buffer : public ::testing::Test {
     bed = umockdev_testbed_new();
     ASSERT_TRUE(umockdev_in_mock_environment()) << "run the tests under umockdev-wrapper";
     setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket", 1);
-    root = umockdev_testbed_get_root_dir(bed);
+    gchar* dir = umockdev_testbed_get_root_dir(bed);
+    root = dir;
+    g_free(dir);
     gchar* hub =
         umockdev_testbed_add_device(bed, "hid", "0006:1209:7117.0001", nullptr, nullptr, nullptr);
     std::vector<std::pair<std::string, std::string>> attributes = {
@@ -220,9 +222,19 @@ TEST_F(Buffer, ASilentHubsLastSampleStandsOnceARawReadConfirmsIt) {
   EXPECT_EQ(read, 3) << "the deadline's tick took nothing; the raw read's took the reading";
   EXPECT_EQ(held.Horizontal, 40) << "the last sample stands: Left is held on";
   EXPECT_FALSE(tilt->Lost());
-  Push(kLevel);  // samples again
-  ASSERT_TRUE(LoopUntilTicks(5));
-  EXPECT_EQ(held, (Tilt{}));
+  // Silent again, and now the raw read gives 0, 0, 0, as a hub that has stalled does.
+  for (const char* axis : {"x", "y", "z"}) {
+    Write(std::string("in_accel_") + axis + "_raw", "0");
+  }
+  now += BackgroundTilt::kStale;
+  ASSERT_TRUE(LoopUntilTicks(6));
+  EXPECT_EQ(read, 4);
+  EXPECT_EQ(held, (Tilt{})) << "no reading: level, Left released";
+  Push(kLeft);  // samples again
+  ASSERT_TRUE(LoopUntilTicks(7));
+  EXPECT_EQ(held.Horizontal, 40);
+  Settle();
+  EXPECT_EQ(ticks, 7) << "no tick without a sample, an answer or a deadline";
 }
 
 TEST_F(Buffer, ABufferTurnedOffMidRunIsReadRawFromThenOn) {

@@ -95,7 +95,9 @@ class IioBed : public ::testing::Test {
   void SetUp() override {
     bed = umockdev_testbed_new();
     ASSERT_TRUE(umockdev_in_mock_environment()) << "run the tests under umockdev-wrapper";
-    root = umockdev_testbed_get_root_dir(bed);
+    gchar* dir = umockdev_testbed_get_root_dir(bed);
+    root = dir;
+    g_free(dir);
   }
   void TearDown() override {
     output.reset();

@@ -116,7 +116,7 @@ TEST(BufferChoice, TheBufferIsTakenOnlyFromAHubThatNobodyElseHas) {
       {{true, true, true, false}, "the buffer is held by another program"},
       {{true, true, false, true}, "the buffer is iio-sensor-proxy's, which runs"},
       {{false, true, false, false},
-       "not a HID sensor hub, whose buffer alone leaves raw reads working"},
+       "its buffer is left alone: only a HID sensor hub's leaves raw reads working"},
       {{true, false, false, false}, "it has no buffer"},
   };
   for (const auto& c : cases) {

@@ -20,8 +20,10 @@ tiltkeys runs:
     quit             unplug it and end
 
 It prints "ready" once the kernel has started the device, "destroyed" when unplugged, one
-line for each input report the kernel asks for, with what it did, and "pushed" for each input
-report it streams.
+line for each input report the kernel asks for, with what it did, "pushed" for each input
+report it streams, "interval" with the report interval each time the kernel sets the feature
+report, and "changed" with the time of day (as evdev stamps events) whenever it
+takes a new acceleration.
 """
 import os
 import select
@@ -150,6 +152,7 @@ class Hub:
             data = event[12:12 + size]
             if rtype == UHID_FEATURE_REPORT and len(data) >= 7:
                 _, self.interval, self.reporting, self.power = struct.unpack_from("<BIBB", data)
+                say(f"interval {self.interval}")
             os.write(self.fd, struct.pack("<IIH", UHID_SET_REPORT_REPLY, request, 0)
                      .ljust(EVENT_SIZE, b"\0"))
 
@@ -166,6 +169,7 @@ class Hub:
             return True
         if words[0] == "raw":
             self.raw = [int(v) for v in words[1:4]]
+            say(f"changed {time.time():.6f}")
         elif words[0] == "answer":
             self.answer = words[1]
             self.delay = int(words[2]) / 1000 if words[1] == "delay" else 0.0
