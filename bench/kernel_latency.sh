@@ -16,6 +16,7 @@ out=$PWD/build/latency-bench
 mkdir -p "$out"
 (cmake --preset linux >/dev/null && cmake --build --preset linux --target tiltkeys) >/dev/null
 cc -O2 -Wall -Wextra -Werror -o "$out/floor_iio" bench/floor_iio.c
-echo "## Tilt-to-key latency, $poses pose changes each, Debian $(uname -r) under QEMU, $(date -u +%F)"
+kernel=$(ls -1 /boot/vmlinuz-* | sort -V | tail -n 1)
+echo "## Tilt-to-key latency, $poses pose changes each, Debian ${kernel#/boot/vmlinuz-} under QEMU, $(nproc) cores, $(date -u +%F)"
 bash tests/kernel/vm.sh "$out/guest" 1500 bench/kernel/latency.sh \
   "$PWD/build/linux/app/tiltkeys" "$PWD" "$out/floor_iio" "$poses"

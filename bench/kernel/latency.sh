@@ -20,7 +20,7 @@ measure() {
     line=$(wc -l <"$scratch/hub.log")
     hub_pose "$pose"
     expect_changes "$keys" "$want" "pose $i" 10
-    from=$(tail -n +"$line" "$scratch/hub.log" | awk '$1 == "changed" { print $2; exit }')
+    from=$(awk -v n="$line" 'NR > n && $1 == "changed" { print $2; exit }' "$scratch/hub.log")
     to=$(awk -v w="$want" '($2 " " $3) == w { t = $1 } END { print t }' "$keys")
     awk -v a="$from" -v b="$to" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }'
   done
