@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "sensor/linux/Choice.h"
 #include "sensor/linux/IioBuffer.h"
 
 namespace {
@@ -207,6 +208,46 @@ TEST_F(Buffer, ABufferThatAnotherProgramHoldsIsLeftToIt) {
   EXPECT_FALSE(buffered.Start());
   EXPECT_EQ(File("scan_elements/in_accel_x_en"), "0") << "nothing of it touched";
   EXPECT_EQ(File("buffer/enable"), "1");
+}
+
+TEST_F(Buffer, AnI2cChipsBufferIsNeverTaken) {
+  // An accelerometer with a buffer of its own, under an I2C bus, not a HID sensor hub: its raw
+  // reads would fail while its buffer streams.
+  gchar* bus =
+      umockdev_testbed_add_device(bed, "i2c", "i2c-BOSC0200:00", nullptr, nullptr, nullptr);
+  const gchar* attributes[] = {"name",
+                               "bmc150_accel",
+                               "in_accel_scale",
+                               "0.009582",
+                               "in_accel_x_raw",
+                               "0",
+                               "in_accel_y_raw",
+                               "0",
+                               "in_accel_z_raw",
+                               "-1024",
+                               "scan_elements/in_accel_x_en",
+                               "0",
+                               "scan_elements/in_accel_y_en",
+                               "0",
+                               "scan_elements/in_accel_z_en",
+                               "0",
+                               "buffer/enable",
+                               "0",
+                               "trigger/current_trigger",
+                               "",
+                               nullptr};
+  const gchar* none[] = {nullptr};
+  gchar* chip = umockdev_testbed_add_devicev(
+      bed, "iio", "iio:device1", bus, const_cast<gchar**>(attributes), const_cast<gchar**>(none));
+  const linuxsensor::BufferFacts facts = linuxsensor::FindBufferFacts(chip);
+  EXPECT_TRUE(facts.HasBuffer);
+  EXPECT_FALSE(facts.HidHub);
+  EXPECT_EQ(linuxsensor::HowRead({"iio", chip, ""}, {}),
+            "raw at 50 Hz, its buffer is left alone: only a HID sensor hub's leaves raw reads "
+            "working");
+  EXPECT_EQ(linuxsensor::HowRead({"iio", folder, ""}, {}), "buffer at 50 Hz") << "the hub's";
+  g_free(chip);
+  g_free(bus);
 }
 
 TEST_F(Buffer, ASilentHubsLastSampleStandsOnceARawReadConfirmsIt) {
