@@ -1,6 +1,7 @@
 # In the guest (bench/kernel_latency.sh): each program steers with the hub's accel_3d while the
 # hub changes pose POSES times at random phases; the latency of each change is the key event's
-# kernel time minus the hub's time of the change.
+# kernel time minus the hub's time of the change. Then, level, its wakeups a second at rest:
+# the context switches of all its threads over 5 s.
 #
 #   latency.sh TILTKEYS SOURCE-DIR FLOOR POSES
 name=latency
@@ -29,10 +30,24 @@ summary() {
   sort -n | awk -v what="$1" '{ v[NR] = $1 } END {
     p95 = v[int(NR * 0.95 + 0.999)]; printf "| %s | %.1f | %.1f | %.1f |\n", what, v[int((NR + 1) / 2)], p95, v[NR] }'
 }
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n }'
+}
+wakeups=$scratch/wakeups
+at_rest() {
+  local before
+  sleep 1
+  before=$(switches "$pid")
+  sleep 5
+  awk -v a="$before" -v b="$(switches "$pid")" -v w="$1" \
+    'BEGIN { printf "| %s | %.1f |\n", w, (b - a) / 5 }' >>"$wakeups"
+}
 run_tiltkeys() {
   start
   watch_keys "tiltkeys arrow keys" "$keys"
   measure | summary "$1"
+  at_rest "$1"
   kill -TERM "$pid"
   wait_exit 10
 }
@@ -42,6 +57,7 @@ run_floor() {
   pids+=("$pid")
   watch_keys "floor arrow keys" "$keys"
   measure | summary "$3"
+  at_rest "$3"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
@@ -57,4 +73,8 @@ for axis in x y z; do echo 1 >"$iio/scan_elements/in_accel_${axis}_en"; done
 echo 1 >"$iio/buffer/enable"
 run_tiltkeys "tiltkeys, raw at 50 Hz"
 echo 0 >"$iio/buffer/enable"
+echo
+echo "| at rest | wakeups a second |"
+echo "|---|---|"
+cat "$wakeups"
 hub quit

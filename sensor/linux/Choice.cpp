@@ -73,14 +73,16 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
                                        bool thread) {
   const bool picked = !options.Sensor.empty();
   const std::chrono::milliseconds period(1000 / options.Rate);
-  auto beside = [&](std::unique_ptr<TiltSource> sensor) {
+  auto beside = [&](std::unique_ptr<TiltSource> sensor, bool onThread) {
     return std::make_unique<BackgroundTilt>(std::move(sensor), period, BackgroundTilt::Clock::now,
-                                            thread, options.Smooth);
+                                            onThread, options.Smooth);
   };
   if (choice.Kind == "hdaps") {
     auto sensor = std::make_unique<HdapsSensor>(choice.Folder);
     if (sensor->Open()) {
-      return beside(std::move(sensor));
+      // hdaps answers from the machine's embedded controller within a fraction of a
+      // millisecond, or fails at once: read on the loop, with one wakeup a reading.
+      return beside(std::move(sensor), false);
     }
   } else if (choice.Kind == "iio") {
     try {
@@ -94,7 +96,7 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
         if (std::unique_ptr<TiltSource> buffered = thread ? Buffered(*sensor, options) : nullptr) {
           return buffered;
         }
-        return beside(std::move(sensor));
+        return beside(std::move(sensor), thread);
       }
     } catch (const IioFormatError& error) {
       std::fprintf(stderr, "tiltkeys: not steering with %s: %s\n", choice.Folder.c_str(),

@@ -33,9 +33,10 @@ struct SensorChoice {
 SensorChoice ChooseSensor(const SensorOptions& options,
                           const std::vector<std::string>& passOver = {});
 
-// The chosen sensor, opened and read beside the event loop at options.Rate: an IIO
-// accelerometer through its buffer where that may be taken (IioBuffer.h), else on a thread of
-// its own (Reader.h), or with `thread` false, in the tick (tests). Null where it cannot be
+// The chosen sensor, opened and read at options.Rate: an IIO accelerometer through its buffer
+// where that may be taken (IioBuffer.h), else beside the event loop on a thread of its own
+// (Reader.h), or with `thread` false, in the tick (tests); hdaps, which never blocks, in the
+// tick. Null where it cannot be
 // opened. An IIO sensor that the user asked for by name, or one whose attributes are
 // malformed, is reported on standard error in one line.
 std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorOptions& options,

@@ -1,9 +1,11 @@
 #include "sensor/linux/Reader.h"
 
+#include <glib-unix.h>
 #include <glib.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,6 +83,7 @@ BackgroundTilt::~BackgroundTilt() {
   }
   if (timer_ != 0) {
     g_source_remove(timer_);
+    close(timerFd_);
   }
 }
 
@@ -166,11 +169,26 @@ bool BackgroundTilt::Pace(std::function<void()> ready) {
     return false;
   }
   if (!threaded_) {
-    // No thread to wake the loop: the loop itself reads every period, each read in the tick.
+    // No thread to wake the loop: the loop itself reads every period, each read in the tick,
+    // on a timerfd, which keeps the period without drift.
+    const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(shared_->Period);
+    const timespec every{static_cast<time_t>(nanos.count() / 1'000'000'000),
+                         static_cast<long>(nanos.count() % 1'000'000'000)};
+    const itimerspec periodic{every, every};
+    if (timer < 0 || timerfd_settime(timer, 0, &periodic, nullptr) != 0) {
+      if (timer >= 0) {
+        close(timer);
+      }
+      return false;
+    }
     ready_ = std::move(ready);
-    timer_ = g_timeout_add(
-        static_cast<guint>(shared_->Period.count()),
-        [](gpointer self) -> gboolean {
+    timerFd_ = timer;
+    timer_ = g_unix_fd_add(
+        timer, G_IO_IN,
+        [](gint fd, GIOCondition, gpointer self) -> gboolean {
+          std::uint64_t expired = 0;
+          [[maybe_unused]] const ssize_t got = read(fd, &expired, sizeof expired);
           static_cast<BackgroundTilt*>(self)->ready_();
           return G_SOURCE_CONTINUE;
         },

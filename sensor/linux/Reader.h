@@ -1,6 +1,7 @@
-// Sensors are read beside the event loop, never on it. A read of a HID sensor hub that sleeps,
-// fails or is pulled out mid-read blocks in the kernel for 5 to 10 s and then "succeeds" with
-// zeros; on the loop, that would freeze the window and hold the keys of the last tilt.
+// IIO sensors read raw are read beside the event loop, never on it. A read of a HID sensor hub
+// that sleeps, fails or is pulled out mid-read blocks in the kernel for 5 to 10 s and then
+// "succeeds" with zeros; on the loop, that would freeze the window and hold the keys of the
+// last tilt. (hdaps, which answers at once, is read without the thread, in the tick.)
 //
 // BackgroundTilt reads on a thread of its own, every period (--rate); each tick takes the
 // latest reading that came since the one before. Paced (Pace), the thread wakes the event loop
@@ -68,7 +69,8 @@ class BackgroundTilt final : public TiltSource {
   std::optional<Smoothing> smoothing_;
   std::function<void()> ready_;
   PaceSource* pace_ = nullptr;  // the loop's source, while paced
-  unsigned timer_ = 0;          // the loop's timer, while paced without a thread
+  unsigned timer_ = 0;          // the loop's source for the timer, while paced without a thread
+  int timerFd_ = -1;
 };
 
 }  // namespace linuxsensor

@@ -505,7 +505,7 @@ position 500,521
 sleep 1
 read -r x y < <(pointer)
 position 500,500
-((y == 500 && x < 1000 - 15 * 24 && (1000 - x) % 24 == 0)) ||
+((y == 500 && x < 1000 - 15 * 24)) && carried 24 $((1000 - x)) ||
   fail "--stick-floor 50, left edge down by 21 counts: the pointer went from 1000 500 to $x $y"
 sleep 0.3
 read -r x y < <(pointer)
