@@ -1,7 +1,8 @@
 # A HID sensor hub's accelerometer read through its buffer, on the kernel's own hid-sensor-hub
 # and hid-sensor-accel-3d drivers (the hub made through /dev/uhid streams a report a sample once
 # the buffer is enabled): the poses steer with one pushed report a sample and no request to the
-# hub; a buffer turned off mid-run is read raw from then on; one that another program holds is
+# hub; a hub that streams only changes holds the last sample, raw reads confirming it; a buffer
+# turned off mid-run is read raw from then on; one that another program holds is
 # left to it, which goes on reading it while tiltkeys steers raw; and beside Debian's
 # iio-sensor-proxy on a system bus of its own, in both orders of starting, tiltkeys steers and
 # the proxy goes on reporting the orientation.
@@ -46,6 +47,22 @@ asked=$(($(count "input report asked") - asked)) pushed=$(($(count pushed) - pus
 [ "$asked" -eq 0 ] && [ "$pushed" -ge 40 ] ||
   fail "in 2 s the hub pushed $pushed reports and was asked for $asked"
 pass "the four poses steer through the buffer; in 2 s the hub pushed $pushed reports (every $(grep '^interval' "$scratch/hub.log" | tail -n 1 | cut -d' ' -f2) ms) and was asked for none"
+
+# A hub with a change sensitivity streams nothing while the machine is still: with Left held,
+# the last sample stands, a raw read confirming it at each deadline, until the tilt changes.
+hub still on
+hub_pose left
+expect_changes "$keys" "KEY_LEFT 1" "left edge down, the hub streaming changes only"
+since=$(now) asked=$(count "input report asked") pushed=$(count pushed)
+sleep 3
+asked=$(($(count "input report asked") - asked)) pushed=$(($(count pushed) - pushed))
+[ -z "$(event_time "$keys" "$since" "KEY_LEFT 0")" ] || fail "Left released while the hub was still"
+[ "$pushed" -eq 0 ] && [ "$asked" -ge 3 ] ||
+  fail "still for 3 s: the hub pushed $pushed reports and was asked for $asked"
+hub_pose level
+expect_changes "$keys" "KEY_LEFT 0" "level, the hub streaming changes only"
+hub still off
+pass "a hub that streams only changes: Left held on for 3 s of silence, confirmed by raw reads ($asked reports asked, one an axis), then released by the next sample"
 
 # Turned off by another program mid-run, with Left held: read raw from then on, Left held on
 # until the machine is level again.

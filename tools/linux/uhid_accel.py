@@ -15,6 +15,8 @@ tiltkeys runs:
     answer error     answer input reports with an I/O error, as a hub that is asleep does
     answer silent    never answer input reports, as a hub that hangs does
     answer delay MS  answer input reports MS milliseconds late
+    still on         stream only samples that differ from the last one streamed, as a hub
+                     with a change sensitivity does (still off: every sample)
     destroy          unplug the hub (UHID_DESTROY)
     create           plug it in again
     quit             unplug it and end
@@ -82,6 +84,8 @@ class Hub:
         self.power = 1
         self.late = []  # (when, request id) of input reports to answer later
         self.next_push = None  # when the next streamed input report is due
+        self.still = False  # stream only what changed
+        self.streamed = None  # the acceleration last streamed
 
     def streaming(self):
         return (self.fd is not None and self.answer == "normal" and self.reporting == ALL_EVENTS
@@ -95,10 +99,12 @@ class Hub:
         if self.next_push is None:
             self.next_push = now + max(self.interval, 1) / 1000
         while self.next_push <= now:
-            report = self.input_report()
-            os.write(self.fd, struct.pack("<IH", UHID_INPUT2, len(report)) +
-                     report.ljust(4096, b"\0"))
-            say("pushed")
+            if not self.still or self.raw != self.streamed:
+                report = self.input_report()
+                os.write(self.fd, struct.pack("<IH", UHID_INPUT2, len(report)) +
+                         report.ljust(4096, b"\0"))
+                self.streamed = list(self.raw)
+                say("pushed")
             self.next_push += max(self.interval, 1) / 1000
             if self.next_push < now:
                 self.next_push = now + max(self.interval, 1) / 1000
@@ -173,6 +179,8 @@ class Hub:
         elif words[0] == "answer":
             self.answer = words[1]
             self.delay = int(words[2]) / 1000 if words[1] == "delay" else 0.0
+        elif words[0] == "still":
+            self.still = words[1] == "on"
         elif words[0] == "destroy":
             self.destroy()
         elif words[0] == "create":
