@@ -77,6 +77,9 @@ std::string WhyRaw(const BufferFacts& facts) {
   if (facts.Enabled) {
     return "the buffer is held by another program";
   }
+  if (!facts.Writable) {
+    return "only root may enable its buffer";
+  }
   if (facts.ProxyOnBus) {
     return "the buffer is iio-sensor-proxy's, which runs";
   }
@@ -93,7 +96,9 @@ BufferFacts FindBufferFacts(const std::string& folder) {
     facts.HidHub = device->Under("hid");
   }
   facts.Enabled = ReadText(folder + "/buffer/enable").value_or("0") != "0";
-  if (facts.HasBuffer && facts.HidHub && !facts.Enabled) {
+  facts.Writable = ::access((folder + "/buffer/enable").c_str(), W_OK) == 0 &&
+                   ::access((elements + "in_accel_x_en").c_str(), W_OK) == 0;
+  if (facts.HasBuffer && facts.HidHub && !facts.Enabled && facts.Writable) {
     facts.ProxyOnBus = SensorProxyOnBus();
   }
   return facts;

@@ -31,6 +31,7 @@ struct BufferFacts {
   bool HidHub = false;      // a HID sensor hub's accelerometer
   bool HasBuffer = false;   // scan elements for x, y and z, buffer/enable and a trigger
   bool Enabled = false;     // buffer/enable reads 1: another program streams it
+  bool Writable = false;    // this program may enable it (root, or granted by a udev rule)
   bool ProxyOnBus = false;  // net.hadess.SensorProxy is on the system bus
 };
 

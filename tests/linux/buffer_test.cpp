@@ -168,7 +168,8 @@ class Buffer : public ::testing::Test {
 
 TEST_F(Buffer, AFreeHubsBufferIsTakenAndEachSampleIsSteeredInATickOfItsOwn) {
   const linuxsensor::BufferFacts facts = linuxsensor::FindBufferFacts(folder);
-  EXPECT_TRUE(facts.HidHub && facts.HasBuffer && !facts.Enabled && !facts.ProxyOnBus);
+  EXPECT_TRUE(facts.HidHub && facts.HasBuffer && !facts.Enabled && facts.Writable &&
+              !facts.ProxyOnBus);
   Take();
   for (const char* enabled :
        {"scan_elements/in_accel_x_en", "scan_elements/in_accel_y_en", "scan_elements/in_accel_z_en",

@@ -112,12 +112,13 @@ TEST(BufferChoice, TheBufferIsTakenOnlyFromAHubThatNobodyElseHas) {
     BufferFacts Facts;
     const char* Why;
   } cases[] = {
-      {{true, true, false, false}, ""},
-      {{true, true, true, false}, "the buffer is held by another program"},
-      {{true, true, false, true}, "the buffer is iio-sensor-proxy's, which runs"},
-      {{false, true, false, false},
+      {{true, true, false, true, false}, ""},
+      {{true, true, true, true, false}, "the buffer is held by another program"},
+      {{true, true, false, true, true}, "the buffer is iio-sensor-proxy's, which runs"},
+      {{true, true, false, false, false}, "only root may enable its buffer"},
+      {{false, true, false, true, false},
        "its buffer is left alone: only a HID sensor hub's leaves raw reads working"},
-      {{true, false, false, false}, "it has no buffer"},
+      {{true, false, false, true, false}, "it has no buffer"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(linuxsensor::WhyRaw(c.Facts), c.Why);
