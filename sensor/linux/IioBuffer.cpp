@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <glib.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -13,9 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
+#include "sensor/linux/Loop.h"
 #include "sensor/linux/Udev.h"
 
 namespace linuxsensor {
@@ -122,14 +119,6 @@ bool SensorProxyOnBus() {
   return owned != FALSE;
 }
 
-// The loop's source: the device's descriptor, the confirming read's eventfd, and a ready time
-// at the deadline.
-struct IioBufferTilt::Source {
-  GSource Base;
-  IioBufferTilt* Owner;
-  gpointer Tag;
-};
-
 // One raw read at a time, asked by the loop, made on a thread of its own (a read of a hub that
 // stalls blocks for seconds), through a copy of the sensor; the answer wakes the loop through
 // the eventfd. The thread owns it with the loop, and ends once the loop has let it go.
@@ -223,19 +212,9 @@ bool IioBufferTilt::Start() {
     fd_ = -1;
     return false;
   }
-  static GSourceFuncs functions = {nullptr,
-                                   nullptr,
-                                   [](GSource* source, GSourceFunc, gpointer) -> gboolean {
-                                     return Dispatch(*reinterpret_cast<Source*>(source));
-                                   },
-                                   nullptr,
-                                   nullptr,
-                                   nullptr};
-  source_ = reinterpret_cast<Source*>(g_source_new(&functions, sizeof(Source)));
-  source_->Owner = this;
-  source_->Tag = g_source_add_unix_fd(&source_->Base, fd_,
-                                      static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
-  g_source_attach(&source_->Base, nullptr);
+  source_ = NewLoopSource(this, Dispatch);
+  deviceTag_ =
+      g_source_add_unix_fd(source_, fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
   lastGood_ = now_();
   // Should iio-sensor-proxy start while this program steers, the buffer is left to it.
   proxyWatch_ = g_bus_watch_name(
@@ -271,8 +250,7 @@ void IioBufferTilt::Close() {
   confirm_.reset();
   confirmTag_ = nullptr;
   if (source_ != nullptr) {
-    g_source_destroy(&source_->Base);
-    g_source_unref(&source_->Base);
+    FreeLoopSource(source_);
     source_ = nullptr;
   }
   if (fd_ >= 0) {
@@ -302,16 +280,16 @@ void IioBufferTilt::Yield(const char* why) {
   }
 }
 
-int IioBufferTilt::Dispatch(Source& source) {
-  IioBufferTilt& self = *source.Owner;
-  const GIOCondition events = g_source_query_unix_fd(&source.Base, source.Tag);
+void IioBufferTilt::Dispatch(void* owner) {
+  IioBufferTilt& self = *static_cast<IioBufferTilt*>(owner);
+  const GIOCondition events = g_source_query_unix_fd(self.source_, self.deviceTag_);
   const bool answered = self.confirmTag_ != nullptr &&
-                        (g_source_query_unix_fd(&source.Base, self.confirmTag_) & G_IO_IN) != 0;
+                        (g_source_query_unix_fd(self.source_, self.confirmTag_) & G_IO_IN) != 0;
   if (answered) {
     self.TakeConfirmed();
   }
   if (self.source_ == nullptr) {
-    return G_SOURCE_CONTINUE;  // given up by the tick, which destroyed the source
+    return;  // given up by the tick, which destroyed the source
   }
   if ((events & G_IO_IN) != 0) {
     self.TakeScans();
@@ -320,10 +298,7 @@ int IioBufferTilt::Dispatch(Source& source) {
   } else if (!answered && self.ready_) {
     self.ready_();  // woken by the deadline alone
   }
-  if (self.source_ != nullptr) {
-    self.ArmDeadline();
-  }
-  return G_SOURCE_CONTINUE;
+  self.ArmDeadline();
 }
 
 void IioBufferTilt::TakeScans() {
@@ -369,22 +344,11 @@ void IioBufferTilt::Ask() {
     if (confirm->Wake < 0) {
       return;
     }
-    // Signals are the event loop's: the thread blocks them all.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    try {
-      std::thread(Confirm::Run, confirm).detach();
-      confirm_ = confirm;
-    } catch (const std::system_error&) {
-      // No thread to be had: the deadline is level, as where the read fails.
+    if (!StartBeside([confirm] { Confirm::Run(confirm); })) {
+      return;  // no thread to be had: the deadline is level, as where the read fails
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (confirm_ == nullptr) {
-      return;
-    }
-    confirmTag_ = g_source_add_unix_fd(&source_->Base, confirm_->Wake, G_IO_IN);
+    confirm_ = confirm;
+    confirmTag_ = g_source_add_unix_fd(source_, confirm_->Wake, G_IO_IN);
   }
   std::lock_guard<std::mutex> lock(confirm_->Mutex);
   confirm_->Pending = true;
@@ -407,12 +371,10 @@ void IioBufferTilt::TakeConfirmed() {
 }
 
 void IioBufferTilt::ArmDeadline() {
-  if (!ready_) {
-    return;
+  // Unpaced, the window's timer ticks, and no deadline wakes the loop; lost, the raw reader's.
+  if (ready_ && source_ != nullptr) {
+    WakeAfter(source_, lastGood_ + BackgroundTilt::kStale - now_());
   }
-  const auto left = lastGood_ + BackgroundTilt::kStale - now_();
-  const gint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(left).count() + 1000;
-  g_source_set_ready_time(&source_->Base, left.count() <= 0 ? -1 : g_get_monotonic_time() + micros);
 }
 
 bool IioBufferTilt::Read(Tilt& tilt) {
@@ -433,9 +395,7 @@ bool IioBufferTilt::Read(Tilt& tilt) {
       tilt = {};
     }
     lastGood_ = now;
-    if (source_ != nullptr) {
-      ArmDeadline();
-    }
+    ArmDeadline();
     return true;
   }
   if (now - lastGood_ < BackgroundTilt::kStale) {
@@ -485,9 +445,7 @@ bool IioBufferTilt::Pace(std::function<void()> ready) {
   if (raw_ != nullptr) {
     return raw_->Pace(ready_);
   }
-  if (source_ != nullptr) {
-    ArmDeadline();
-  }
+  ArmDeadline();
   return true;
 }
 

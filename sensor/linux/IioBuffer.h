@@ -74,14 +74,13 @@ class IioBufferTilt final : public TiltSource {
   void Yield(const char* why);
 
  private:
-  struct Source;
   struct Confirm;
-  static int Dispatch(Source& source);
+  static void Dispatch(void* self);
   void TakeScans();
   void TakeConfirmed();
   void Ask();
   bool BufferOn() const;
-  void ArmDeadline();
+  void ArmDeadline();  // the loop's wakeup for the deadline after the last sample
   void Close();
 
   std::unique_ptr<IioTilt> sensor_;
@@ -92,7 +91,8 @@ class IioBufferTilt final : public TiltSource {
   Now now_;
   bool smooth_;
   int fd_ = -1;
-  Source* source_ = nullptr;
+  GSource* source_ = nullptr;  // the loop's: the device, the confirming read, the deadline
+  void* deviceTag_ = nullptr;
   unsigned proxyWatch_ = 0;  // the system bus watched for iio-sensor-proxy
   unsigned proxyIdle_ = 0;   // the loop's turn to leave it the buffer
   BackgroundTilt::Clock::time_point lastGood_;

@@ -1,16 +1,14 @@
 #include "sensor/linux/Reader.h"
 
 #include <glib-unix.h>
-#include <glib.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <system_error>
 #include <thread>
+
+#include "sensor/linux/Loop.h"
 
 namespace linuxsensor {
 
@@ -28,12 +26,6 @@ struct BackgroundTilt::Shared {
       close(Wake);
     }
   }
-};
-
-// The event loop's source while paced: the eventfd, and a ready time at the deadline.
-struct BackgroundTilt::PaceSource {
-  GSource Source;
-  BackgroundTilt* Owner;
 };
 
 namespace {
@@ -61,25 +53,14 @@ BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltSource> reading,
   if (!thread) {
     return;
   }
-  // Signals are the event loop's: the thread blocks them all, and inherits that from here.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  try {
-    std::thread(Run, shared_).detach();
-    threaded_ = true;
-  } catch (const std::system_error&) {
-    // No thread to be had: Update reads in the tick instead.
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  // Where no thread is to be had, Read reads in the tick instead.
+  threaded_ = StartBeside([shared = shared_] { Run(shared); });
 }
 
 BackgroundTilt::~BackgroundTilt() {
   shared_->Stop.store(true, std::memory_order_relaxed);
   if (pace_ != nullptr) {
-    g_source_destroy(&pace_->Source);
-    g_source_unref(&pace_->Source);
+    FreeLoopSource(pace_);
   }
   if (timer_ != 0) {
     g_source_remove(timer_);
@@ -145,23 +126,15 @@ bool BackgroundTilt::Read(Tilt& tilt) {
   return read;
 }
 
-int BackgroundTilt::Dispatch(PaceSource& source) {
-  BackgroundTilt& self = *source.Owner;
+void BackgroundTilt::Dispatch(void* owner) {
+  BackgroundTilt& self = *static_cast<BackgroundTilt*>(owner);
   std::uint64_t readings = 0;
   [[maybe_unused]] const ssize_t got = read(self.shared_->Wake, &readings, sizeof readings);
   // Woken by the deadline alone, before it is past by the deadline's own clock: not yet.
   if (readings > 0 || self.now_() - self.lastGood_ >= kStale) {
     self.ready_();
   }
-  self.ArmDeadline();
-  return G_SOURCE_CONTINUE;
-}
-
-void BackgroundTilt::ArmDeadline() {
-  const auto left = lastGood_ + kStale - now_();
-  // A millisecond late, so that the tick at the deadline finds it past.
-  const gint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(left).count() + 1000;
-  g_source_set_ready_time(&pace_->Source, left.count() <= 0 ? -1 : g_get_monotonic_time() + micros);
+  WakeAfter(self.pace_, self.lastGood_ + kStale - self.now_());
 }
 
 bool BackgroundTilt::Pace(std::function<void()> ready) {
@@ -199,21 +172,11 @@ bool BackgroundTilt::Pace(std::function<void()> ready) {
   if (wake < 0) {
     return false;
   }
-  static GSourceFuncs functions = {nullptr,
-                                   nullptr,
-                                   [](GSource* source, GSourceFunc, gpointer) -> gboolean {
-                                     return Dispatch(*reinterpret_cast<PaceSource*>(source));
-                                   },
-                                   nullptr,
-                                   nullptr,
-                                   nullptr};
   ready_ = std::move(ready);
-  pace_ = reinterpret_cast<PaceSource*>(g_source_new(&functions, sizeof(PaceSource)));
-  pace_->Owner = this;
-  g_source_add_unix_fd(&pace_->Source, wake, G_IO_IN);
+  pace_ = NewLoopSource(this, Dispatch);
+  g_source_add_unix_fd(pace_, wake, G_IO_IN);
   shared_->Wake.store(wake, std::memory_order_release);
-  ArmDeadline();
-  g_source_attach(&pace_->Source, nullptr);
+  WakeAfter(pace_, lastGood_ + kStale - now_());
   return true;
 }
 

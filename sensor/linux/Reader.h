@@ -24,6 +24,8 @@
 #include "sensor/TiltSource.h"
 #include "steering/Smoothing.h"
 
+typedef struct _GSource GSource;
+
 namespace linuxsensor {
 
 class BackgroundTilt final : public TiltSource {
@@ -55,11 +57,8 @@ class BackgroundTilt final : public TiltSource {
 
  private:
   struct Shared;
-  struct PaceSource;
   static void Run(std::shared_ptr<Shared> shared);
-  static int Dispatch(PaceSource& source);
-  // The loop's wakeup for the deadline after the last good reading, or none once it is past.
-  void ArmDeadline();
+  static void Dispatch(void* self);
 
   std::shared_ptr<Shared> shared_;
   Now now_;
@@ -68,8 +67,8 @@ class BackgroundTilt final : public TiltSource {
   bool threaded_ = false;    // false where no thread could be started: Read reads itself
   std::optional<Smoothing> smoothing_;
   std::function<void()> ready_;
-  PaceSource* pace_ = nullptr;  // the loop's source, while paced
-  unsigned timer_ = 0;          // the loop's source for the timer, while paced without a thread
+  GSource* pace_ = nullptr;  // the loop's source, while paced
+  unsigned timer_ = 0;       // the loop's source for the timer, while paced without a thread
   int timerFd_ = -1;
 };
 

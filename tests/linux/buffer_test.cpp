@@ -20,6 +20,7 @@
 
 #include "sensor/linux/Choice.h"
 #include "sensor/linux/IioBuffer.h"
+#include "tests/linux/run_loop.h"
 
 namespace {
 
@@ -140,12 +141,7 @@ class Buffer : public ::testing::Test {
 
   // Runs the loop until the ticks reach `count`, for 5 s at most.
   bool LoopUntilTicks(int count) {
-    const gint64 end = g_get_monotonic_time() + 5'000'000;
-    while (ticks < count && g_get_monotonic_time() < end) {
-      g_main_context_iteration(nullptr, FALSE);
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-    return ticks >= count;
+    return RunLoopUntil([&] { return ticks >= count; });
   }
   void Settle() {
     for (int i = 0; i < 50; ++i) {
@@ -305,11 +301,7 @@ TEST_F(Buffer, ABufferThatFailsIsReadRawAtOnce) {
   ASSERT_TRUE(LoopUntilTicks(1));
   close(hubEnd);  // the device's end hangs up, as an unplugged one's does
   hubEnd = -1;
-  for (int i = 0; i < 2000 && !tilt->Lost(); ++i) {
-    g_main_context_iteration(nullptr, FALSE);
-    std::this_thread::sleep_for(milliseconds(1));
-  }
-  EXPECT_TRUE(tilt->Lost());
+  EXPECT_TRUE(RunLoopUntil([&] { return tilt->Lost(); }));
   EXPECT_EQ(File("buffer/enable"), "0");
 }
 

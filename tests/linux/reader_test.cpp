@@ -2,6 +2,7 @@
 // since the last tick, and after 250 ms without a good reading steers as level. The deadline's
 // clock is driven by the test; each read waits until the test answers it.
 #include "sensor/linux/Reader.h"
+#include "tests/linux/run_loop.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -231,12 +232,7 @@ class PacedReader : public Reader {
 
   // Runs the loop until the ticks reach `count`, for 5 s at most.
   bool LoopUntilTicks(int count) {
-    const gint64 end = g_get_monotonic_time() + 5'000'000;
-    while (ticks < count && g_get_monotonic_time() < end) {
-      g_main_context_iteration(nullptr, FALSE);
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-    return ticks >= count;
+    return RunLoopUntil([&] { return ticks >= count; });
   }
 
   int ticks = 0;
