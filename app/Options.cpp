@@ -180,7 +180,7 @@ constexpr Option kOptions[] = {
      [](Options& o, const std::string& v) { o.Mouse = v != Option::kOff; }, Option::kMouse,
      Option::kMouse},
     {"--mouse-speed", "P", Kind::Setting, kBoth, "",
-     "with --mouse, the pixels a tick at the full tilt (1 to 1000; default 48, which crosses a "
+     "with --mouse, the pixels in 50 ms at the full tilt (1 to 1000; default 48, which crosses a "
      "1920-pixel screen in 2 s before the system's pointer acceleration)", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.Tuned.MouseSpeed = Pixels("--mouse-speed", v); },
      Option::kMouse},
@@ -557,9 +557,10 @@ std::string HelpText(ProgramKind program, const std::string& settingsNote) {
   }
   return UsageLine(program, 80) +
          "\n\n"
-         "Tilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and\n"
-         "holds the arrow keys down while the machine is tilted, in whichever window has\n"
-         "the focus. The position at start is level. One tiltkeys runs for a user:\n"
+         "Tilt the notebook to steer: with each reading of the accelerometer (--rate a\n"
+         "second) tiltkeys holds the arrow keys down while the machine is tilted, in\n"
+         "whichever window has the focus. The position at start is level. One tiltkeys runs for a "
+         "user:\n"
          "another start shows its window. Every flag has a --no- form (--no-pulse) that\n"
          "undoes the settings file's, and an output chosen on the command line replaces\n"
          "the file's.\n"

@@ -33,6 +33,7 @@ class Program final : public Steerer {
     output_ = openOutput_();
     sensor_ = openSensor_(period);
     heldMoves_ = !output_->HeldFollowsTilt();
+    timerPeriod_ = period;
   }
   // A failed read leaves the tilt as the last good one left it, and the output steers with it,
   // unless paused.
@@ -45,13 +46,31 @@ class Program final : public Steerer {
     }
     output_->Steer(tilt_);
     steered_ = true;
+    if (timer_) {
+      FollowOutput();
+    }
   }
   void Stop() override { sensor_.reset(); }
 
-  // Each reading is steered as it comes, where the sensor can pace the ticks (PaceBySensor).
-  void PaceBySensor() { paced_ = true; }
-  bool Pace(std::function<void()> tick) override {
-    return paced_ && sensor_ != nullptr && sensor_->Pace(std::move(tick));
+  // Each reading is steered as it comes, where the sensor can pace the ticks; an output that
+  // moves on while the tilt stands (the pointer) is steered again every `reading` meanwhile,
+  // by the window's timer, which stops once it is still.
+  void PaceBySensor(std::chrono::milliseconds reading) { paced_ = reading; }
+  bool Pace(std::function<void()> tick, RunTimer timer) override {
+    if (!paced_ || sensor_ == nullptr) {
+      return false;
+    }
+    timer_ = std::move(timer);
+    // Pacing lost, the timer ticks at the window's period from then on, as if never paced.
+    if (!sensor_->Pace(std::move(tick), [this] {
+          RunTimer timer = std::move(timer_);
+          timer_ = nullptr;
+          timer(timerPeriod_);
+        })) {
+      timer_ = nullptr;
+      return false;
+    }
+    return true;
   }
 
   // The next good reading is level (tiltkeys --level); the keys that it puts inside the dead
@@ -71,6 +90,9 @@ class Program final : public Steerer {
     if (paused && steered_) {
       output_->Steer({});
       steered_ = false;
+      if (timer_) {
+        FollowOutput();
+      }
     }
     paused_ = paused;
   }
@@ -99,19 +121,19 @@ class Program final : public Steerer {
   // The tilt of the last tick, even paused, what the output holds for it, and the sensor. At
   // rest this is a comparison: where the tilt, the pause and whether anything was steered are
   // as the view last found them, the keys held are too (unless they pulse), and the sensor is
-  // asked again at the first look and then once in kSensorLooks (a second of ticks), or with a
-  // new tilt, as a new sensor brings (it starts level).
+  // asked again at the first look and then once in kSensorLooks (a second of ticks at 50 ms, less
+  // at a faster --rate), or with a new tilt, as a new sensor brings (it starts level).
   static constexpr unsigned kSensorLooks = 20;
   bool Look(TiltMapState& shown) override {
     const bool sensorLook = looksToSensor_ == 0;
     looksToSensor_ = sensorLook ? kSensorLooks - 1 : looksToSensor_ - 1;
-    if (tilt_ == shown.At && paused_ == shown.Paused && steered_ == lookedSteered_ && !heldMoves_ &&
-        !sensorLook) {
+    if (tilt_.Horizontal == shown.At.Horizontal && tilt_.Vertical == shown.At.Vertical &&
+        paused_ == shown.Paused && steered_ == lookedSteered_ && !heldMoves_ && !sensorLook) {
       return false;
     }
     lookedSteered_ = steered_;
     TiltMapReading reading;
-    reading.At = tilt_;
+    reading.At = {tilt_.Horizontal, tilt_.Vertical};  // the view's whole counts
     reading.Held = steered_ ? output_->Held(tilt_) : 0;
     reading.Paused = paused_;
     const SensorShown sensor = sensor_ != nullptr ? sensor_->Shown() : SensorShown{};
@@ -134,10 +156,22 @@ class Program final : public Steerer {
     tilt_ = {};
     if (steered_) {
       output_->Steer(tilt_);
+      if (timer_) {
+        FollowOutput();
+      }
     }
   }
 
  private:
+  // Paced, the timer runs while the output moves on by itself, and only then.
+  void FollowOutput() {
+    const bool moving = output_->Moving();
+    if (moving != timerRuns_) {
+      timerRuns_ = moving;
+      timer_(moving ? *paced_ : std::chrono::milliseconds(0));
+    }
+  }
+
   OpenSensor openSensor_;
   OpenOutput openOutput_;
   std::unique_ptr<TiltSource> sensor_;
@@ -146,7 +180,10 @@ class Program final : public Steerer {
   bool turns_;            // the frame changes a reading: the tick's one test of it
   bool steered_ = false;  // a tick has steered, so something may be held
   bool paused_ = false;
-  bool paced_ = false;
+  std::optional<std::chrono::milliseconds> paced_;  // a reading's period, where paced
+  RunTimer timer_;                                  // the window's timer, while paced
+  bool timerRuns_ = false;
+  std::chrono::milliseconds timerPeriod_{0};
   Tilt tilt_;
   std::optional<TiltMapScale> view_;
   bool heldMoves_ = false;      // the keys held change at one tilt (--pulse)

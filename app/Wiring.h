@@ -31,8 +31,8 @@ struct LinuxEnvironment {
   std::string Input;      // TILTKEYS_INPUT, in lower case: uinput or xtest only; "" for either
 };
 
-// The native Linux program: hdaps or IIO, chosen and watched for sensors that come and go, read
-// on a thread of its own; the keys, the gamepad or the pointer through uinput or XTest. Null,
+// The native Linux program: hdaps or IIO, chosen and watched for sensors that come and go, each
+// reading steered as it comes; the keys, the gamepad or the pointer through uinput or XTest. Null,
 // with `why`, where the output that the options ask for cannot be had at all (--gamepad
 // without uinput).
 std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,

@@ -19,4 +19,7 @@ class TiltOutput {
   virtual HeldKeys Held(const Tilt&) const { return 0; }
   // Whether the keys held stay as they are while the tilt does (all but pulsing keys).
   virtual bool HeldFollowsTilt() const { return true; }
+  // Whether the output goes on moving while the tilt stands, and so is to be steered again
+  // with it even when no new reading comes (the pointer, past the dead zone).
+  virtual bool Moving() const { return false; }
 };

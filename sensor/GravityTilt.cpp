@@ -29,10 +29,11 @@ Vector3 Flattened(const Vector3& axis, const Vector3& down) {
   return Minus(axis, Scaled(down, Dot(axis, down)));
 }
 
-std::int32_t CountsOf(double sine) {
+// The angle in fine units of a count, as finely as the reading gives it.
+std::int64_t FineCountsOf(double sine) {
   constexpr double kDegrees = 180 / 3.14159265358979323846;
   const double angle = std::asin(std::fmax(-1.0, std::fmin(1.0, sine))) * kDegrees;
-  return static_cast<std::int32_t>(std::lround(angle * GravityTilt::kCountsPerDegree));
+  return std::llround(angle * GravityTilt::kCountsPerDegree * Tilt::kFine);
 }
 
 }  // namespace
@@ -63,7 +64,6 @@ bool GravityTilt::Update(const Vector3& reading) {
     hasRest_ = true;
   }
   // Gravity toward the right edge is a right edge down: Right, a negative count.
-  horizontal_ = -CountsOf(Dot(down, right_));
-  vertical_ = CountsOf(Dot(down, far_));
+  tilt_ = Tilt::OfFine(-FineCountsOf(Dot(down, right_)), FineCountsOf(Dot(down, far_)));
   return true;
 }

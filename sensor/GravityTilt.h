@@ -4,8 +4,9 @@
 // The first good reading is the rest point, as the hdaps driver's calibration is: tilt is
 // measured from it, so a notebook that is open or a tablet held at an angle starts level. Level
 // makes the next good reading the rest point instead. A
-// count is a quarter of a degree, counts = round(4 × angle in degrees), so the dead zone's
-// edge, 20 counts, is a tilt of 5°. (What a degree is in the hdaps sensor's own counts is not
+// count is a quarter of a degree, counts = 4 × angle in degrees, so the dead zone's edge, 20
+// counts, is a tilt of 5°; the tilt keeps the angle's fraction of a count, as finely as the
+// sensor resolves it. (What a degree is in the hdaps sensor's own counts is not
 // known here, and nothing relies on the two scales being alike.)
 //
 // The frame is a screen's: X to its right, Y to its top, Z out of it; a reading points along
@@ -44,14 +45,14 @@ class GravityTilt {
   void Level() { hasRest_ = false; }
 
   bool HasRest() const { return hasRest_; }
-  std::int32_t Horizontal() const { return horizontal_; }
-  std::int32_t Vertical() const { return vertical_; }
-  Tilt Counts() const { return {horizontal_, vertical_}; }
+  // In whole counts, the nearest; Counts() has their fractions too.
+  std::int32_t Horizontal() const { return tilt_.Horizontal; }
+  std::int32_t Vertical() const { return tilt_.Vertical; }
+  const Tilt& Counts() const { return tilt_; }
 
  private:
   bool hasRest_ = false;
   Vector3 right_;  // at rest: the level direction of the screen's X and Y
   Vector3 far_;
-  std::int32_t horizontal_ = 0;
-  std::int32_t vertical_ = 0;
+  Tilt tilt_;
 };

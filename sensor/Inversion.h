@@ -13,9 +13,11 @@ struct Inversion {
   Tilt Applied(Tilt tilt) const {
     if (Horizontal) {
       tilt.Horizontal = Negated(tilt.Horizontal);
+      tilt.HorizontalFraction = -tilt.HorizontalFraction;
     }
     if (Vertical) {
       tilt.Vertical = Negated(tilt.Vertical);
+      tilt.VerticalFraction = -tilt.VerticalFraction;
     }
     return tilt;
   }

@@ -40,6 +40,7 @@ bool SensorApiAccelerometer::Read(Tilt& tilt) {
   if (!sensors_->Read(*chosen_, report) || !InTheHand(report, 1.0) || !tilt_.Update(report)) {
     return false;
   }
-  tilt = tilt_.Counts();
+  // Whole counts, as the Windows program has always steered.
+  tilt = {tilt_.Horizontal(), tilt_.Vertical()};
   return true;
 }

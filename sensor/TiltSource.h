@@ -34,6 +34,10 @@ class TiltSource {
 
   // Whether the source can pace the steering: `ready` is then called on the event loop for
   // each new reading as it comes (and where readings stop, at the deadline that releases the
-  // keys), and the window's timer is not needed. False by default: the timer ticks.
-  virtual bool Pace(std::function<void()>) { return false; }
+  // keys), and the window's timer is not needed. False by default: the timer ticks. Where a
+  // source that paced can no longer (a sensor that takes over cannot wake the loop), it calls
+  // `lost` once, and the timer ticks from then on.
+  virtual bool Pace(std::function<void()> /*ready*/, std::function<void()> /*lost*/ = {}) {
+    return false;
+  }
 };

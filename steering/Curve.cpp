@@ -3,7 +3,7 @@
 #include <cmath>
 
 Curve::Curve(std::int32_t tenths, std::int64_t span)
-    : straight_(tenths == kStraight), scale_(span) {
+    : straight_(tenths == kStraight), scale_(span * Tilt::kFine) {
   if (straight_) {
     return;
   }

@@ -23,13 +23,15 @@ inline std::int32_t Negated(std::int32_t count) {
 }
 
 inline Tilt Rotated(const Tilt& tilt, int quarterTurns) {
+  const std::int32_t h = tilt.HorizontalFraction;
+  const std::int32_t v = tilt.VerticalFraction;
   switch (quarterTurns & 3) {
     case 1:
-      return {Negated(tilt.Vertical), tilt.Horizontal};
+      return {Negated(tilt.Vertical), tilt.Horizontal, -v, h};
     case 2:
-      return {Negated(tilt.Horizontal), Negated(tilt.Vertical)};
+      return {Negated(tilt.Horizontal), Negated(tilt.Vertical), -h, -v};
     case 3:
-      return {tilt.Vertical, Negated(tilt.Horizontal)};
+      return {tilt.Vertical, Negated(tilt.Horizontal), v, -h};
     default:
       return tilt;
   }

@@ -6,43 +6,40 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kFineShift = 8;  // Tilt::kFine's bits
 
-// α of a low-pass filter with this cutoff, for readings `seconds` apart, in 1 / 65536.
-std::uint32_t Alpha(double cutoff, double seconds) {
-  const double alpha = 1.0 / (1.0 + 1.0 / (2 * kPi * cutoff * seconds));
-  return static_cast<std::uint32_t>(std::lround(alpha * 65536.0));
+// α of a low-pass filter with this cutoff, for readings `seconds` apart.
+double Alpha(double cutoff, double seconds) {
+  return 1.0 / (1.0 + 1.0 / (2 * kPi * cutoff * seconds));
 }
 
-// (a × α) / 65536, rounded to the nearest.
-std::int64_t Scaled(std::int64_t a, std::uint32_t alpha) {
-  return (a * alpha + (std::int64_t{1} << 15)) >> 16;
+std::int64_t Scaled(std::int64_t a, double alpha) {
+  return std::llround(static_cast<double>(a) * alpha);
 }
 
 }  // namespace
 
-Smoothing::Smoothing(std::chrono::milliseconds period) {
-  const double seconds = std::max<std::int64_t>(period.count(), 1) / 1000.0;
-  for (int speed = 0; speed < kSpeeds; ++speed) {
-    alpha_[speed] = Alpha(kMinCutoff + kBeta * (speed / seconds), seconds);
-  }
-  derivativeAlpha_ = Alpha(kDerivativeCutoff, seconds);
-}
-
-Tilt Smoothing::Next(const Tilt& reading) {
+Tilt Smoothing::Next(const Tilt& reading, std::chrono::microseconds since) {
+  const std::int64_t h = reading.FineHorizontal();
+  const std::int64_t v = reading.FineVertical();
   if (!started_) {
     started_ = true;
-    horizontal_ = {std::int64_t{reading.Horizontal} << kShift, 0};
-    vertical_ = {std::int64_t{reading.Vertical} << kShift, 0};
+    horizontal_ = {h << (kShift - kFineShift), 0};
+    vertical_ = {v << (kShift - kFineShift), 0};
     return reading;
   }
-  return {Filter(reading.Horizontal, horizontal_), Filter(reading.Vertical, vertical_)};
+  const double seconds = static_cast<double>(std::max<std::int64_t>(since.count(), 1)) / 1e6;
+  return Tilt::OfFine(Filter(h, seconds, horizontal_), Filter(v, seconds, vertical_));
 }
 
-std::int32_t Smoothing::Filter(std::int32_t reading, Axis& axis) const {
-  const std::int64_t value = std::int64_t{reading} << kShift;
-  const std::int64_t change = value - axis.Value;
-  axis.Speed += Scaled(change - axis.Speed, derivativeAlpha_);
-  const std::int64_t speed = std::min<std::int64_t>(std::llabs(axis.Speed) >> kShift, kSpeeds - 1);
-  axis.Value += Scaled(change, alpha_[speed]);
-  return static_cast<std::int32_t>((axis.Value + (1 << (kShift - 1))) >> kShift);
+std::int64_t Smoothing::Filter(std::int64_t fine, double seconds, Axis& axis) {
+  constexpr int kDown = kShift - kFineShift;
+  const std::int64_t change = (fine << kDown) - axis.Value;
+  const double rate = static_cast<double>(change) / seconds;
+  const double last = static_cast<double>(axis.Speed);
+  const double speed = last + Alpha(kDerivativeCutoff, seconds) * (rate - last);
+  axis.Speed = std::llround(speed);
+  const double countsASecond = std::fabs(speed) / static_cast<double>(std::int64_t{1} << kShift);
+  axis.Value += Scaled(change, Alpha(kMinCutoff + kBeta * countsASecond, seconds));
+  return (axis.Value + (std::int64_t{1} << (kDown - 1))) >> kDown;
 }

@@ -4,16 +4,15 @@
 // the pointer; in a quick tilt it follows at once, so the keys and the stick lag it by no more
 // than a reading.
 //
-// For each reading x, taken `period` after the one before:
-//   dx  = low-pass, cutoff kDerivativeCutoff, of (x - x̂ before) / period
+// For each reading x, taken a time T after the one before:
+//   dx  = low-pass, cutoff kDerivativeCutoff, of (x - x̂ before) / T
 //   fc  = kMinCutoff + kBeta × |dx|
-//   x̂   = x̂ before + α (x - x̂ before), α = 1 / (1 + 1 / (2π fc period))
-// The first reading passes as it is. In fixed point (a count is 256 units), with α from a table
-// made at the start over the speeds that matter: a reading costs a few multiplications and no
-// allocation.
+//   x̂   = x̂ before + α (x - x̂ before), α = 1 / (1 + 1 / (2π fc T))
+// T is the readings' own: a sensor that sends nothing while still, or readings that come
+// unevenly, are filtered by the time that really passed. The first reading passes as it is.
+// The tilt is kept in fixed point, 65536 units a count, and comes out in the tilt's fine units.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -27,26 +26,20 @@ class Smoothing {
   static constexpr double kBeta = 0.05;
   static constexpr double kDerivativeCutoff = 1.0;
 
-  explicit Smoothing(std::chrono::milliseconds period);
-
-  // The tilt smoothed, for a reading `period` after the last.
-  Tilt Next(const Tilt& reading);
+  // The tilt smoothed, for a reading `since` after the last (a time of 0 counts as 1 µs).
+  Tilt Next(const Tilt& reading, std::chrono::microseconds since);
   // From the next reading on, as if it were the first (a new sensor, or a level).
   void Restart() { started_ = false; }
 
  private:
-  static constexpr int kShift = 8;        // fixed point: 256 units a count
-  static constexpr int kAlphaShift = 16;  // α in 1 / 65536
-  static constexpr int kSpeeds = 1024;    // α for |dx| from 0 to kSpeeds - 1 counts a reading
+  static constexpr int kShift = 16;  // fixed point: 65536 units a count
 
   struct Axis {
     std::int64_t Value = 0;  // x̂, in units
-    std::int64_t Speed = 0;  // dx, in units a reading
+    std::int64_t Speed = 0;  // dx, in units a second
   };
-  std::int32_t Filter(std::int32_t reading, Axis& axis) const;
+  static std::int64_t Filter(std::int64_t fine, double seconds, Axis& axis);
 
-  std::array<std::uint32_t, kSpeeds> alpha_{};  // by |dx| in counts a reading
-  std::uint32_t derivativeAlpha_ = 0;
   bool started_ = false;
   Axis horizontal_;
   Axis vertical_;

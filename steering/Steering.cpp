@@ -3,12 +3,12 @@
 TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst) {
   TickKeys keys;
   if (tuning.SteersHorizontal()) {
-    DecideAxis(tilt.Horizontal, tuning.DeadZone, tuning.Keys.Left, tuning.Keys.Right, keys,
-               releaseOtherSideFirst);
+    DecideAxis(tilt.FineHorizontal(), std::int64_t{tuning.DeadZone} * Tilt::kFine, tuning.Keys.Left,
+               tuning.Keys.Right, keys, releaseOtherSideFirst);
   }
   if (tuning.SteersVertical()) {
-    DecideAxis(tilt.Vertical, tuning.DeadZone, tuning.Keys.Up, tuning.Keys.Down, keys,
-               releaseOtherSideFirst);
+    DecideAxis(tilt.FineVertical(), std::int64_t{tuning.DeadZone} * Tilt::kFine, tuning.Keys.Up,
+               tuning.Keys.Down, keys, releaseOtherSideFirst);
   }
   return keys;
 }
@@ -27,10 +27,11 @@ template <Steering::AxisDecision Decide>
 void Steering::SteerAxes(const Tilt& tilt, TickKeys& keys) {
   const Axes steered = tuning_.Steered;
   if (steered != Axes::Vertical) {
-    (this->*Decide)(tilt.Horizontal, tuning_.Keys.Left, tuning_.Keys.Right, horizontal_, keys);
+    (this->*Decide)(tilt.FineHorizontal(), tuning_.Keys.Left, tuning_.Keys.Right, horizontal_,
+                    keys);
   }
   if (steered != Axes::Horizontal) {
-    (this->*Decide)(tilt.Vertical, tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
+    (this->*Decide)(tilt.FineVertical(), tuning_.Keys.Up, tuning_.Keys.Down, vertical_, keys);
   }
 }
 
@@ -40,9 +41,9 @@ std::uint8_t Steering::HeldTuned() const {
                        : HeldOf(horizontal_.Side, vertical_.Side);
 }
 
-int Steering::SideOf(std::int32_t tilt, int heldSide) const {
-  const std::int32_t zone = tuning_.DeadZone;
-  const std::int32_t keep = zone - tuning_.Hysteresis;
+int Steering::SideOf(std::int64_t tilt, int heldSide) const {
+  const std::int64_t zone = std::int64_t{tuning_.DeadZone} * Tilt::kFine;
+  const std::int64_t keep = zone - std::int64_t{tuning_.Hysteresis} * Tilt::kFine;
   if (tilt > zone || (heldSide > 0 && tilt > keep)) {
     return 1;
   }
@@ -53,18 +54,18 @@ int Steering::SideOf(std::int32_t tilt, int heldSide) const {
 }
 
 // Held keys: the side decided already is a tilt beyond a dead zone of 0.
-void Steering::HoldAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
+void Steering::HoldAxis(std::int64_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                         TickKeys& keys) const {
   axis.Side = SideOf(tilt, axis.Side);
   DecideAxis(axis.Side, 0, positiveKey, negativeKey, keys, releaseOtherSideFirst_);
 }
 
-void Steering::PulseAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
+void Steering::PulseAxis(std::int64_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                          TickKeys& keys) const {
   const int side = SideOf(tilt, axis.Side);
   bool down = false;
   if (side != 0) {
-    const std::int64_t magnitude = side > 0 ? std::int64_t{tilt} : -std::int64_t{tilt};
+    const std::int64_t magnitude = side > 0 ? tilt : -tilt;
     if (magnitude >= fullTilt_) {
       down = true;
     } else {

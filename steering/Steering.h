@@ -36,8 +36,9 @@ struct TickKeys {
 TickKeys DecideKeys(const Tilt& tilt, const Tuning& tuning, bool releaseOtherSideFirst = false);
 
 // One axis: its key for tilt above the dead zone, then for tilt below it; both released
-// inside it. With `releaseOtherSide`, a press follows a release of the other side's key.
-inline void DecideAxis(std::int32_t tilt, std::int32_t deadZone, Key positiveKey, Key negativeKey,
+// inside it. With `releaseOtherSide`, a press follows a release of the other side's key. The
+// tilt and the dead zone in fine units (Tilt::kFine a count).
+inline void DecideAxis(std::int64_t tilt, std::int64_t deadZone, Key positiveKey, Key negativeKey,
                        TickKeys& keys, bool releaseOtherSide = false) {
   if (tilt > deadZone) {
     if (releaseOtherSide) {
@@ -55,11 +56,13 @@ inline void DecideAxis(std::int32_t tilt, std::int32_t deadZone, Key positiveKey
   }
 }
 
+inline constexpr std::int64_t kFineDeadZone = std::int64_t{Tuning::kDeadZone} * Tilt::kFine;
+
 // A positive horizontal value presses Left, not Right; a positive vertical value presses Up.
 inline TickKeys DecideKeys(const Tilt& tilt) {
   TickKeys keys;
-  DecideAxis(tilt.Horizontal, Tuning::kDeadZone, Key::Left, Key::Right, keys);
-  DecideAxis(tilt.Vertical, Tuning::kDeadZone, Key::Up, Key::Down, keys);
+  DecideAxis(tilt.FineHorizontal(), kFineDeadZone, Key::Left, Key::Right, keys);
+  DecideAxis(tilt.FineVertical(), kFineDeadZone, Key::Up, Key::Down, keys);
   return keys;
 }
 
@@ -86,8 +89,8 @@ class Steering {
         releaseOtherSideFirst_(releaseOtherSideFirst),
         untuned_(!tuning.Pulse && tuning.DeadZone == Tuning::kDeadZone && tuning.Hysteresis == 0 &&
                  tuning.Keys == KeySet{} && tuning.Steered == Axes::Both && !releaseOtherSideFirst),
-        fullTilt_(tuning.FullTiltOrDefault()),
-        pulseCurve_(tuning.Pulse ? tuning.Curve : Curve::kStraight, fullTilt_) {}
+        fullTilt_(std::int64_t{tuning.FullTiltOrDefault()} * Tilt::kFine),
+        pulseCurve_(tuning.Pulse ? tuning.Curve : Curve::kStraight, tuning.FullTiltOrDefault()) {}
 
   const Tuning& Tuned() const { return tuning_; }
 
@@ -98,14 +101,15 @@ class Steering {
   // The keys that the last decision left held, `last` its tilt: a bit each, left (1), right (2),
   // up (4) and down (8). Asked only for the view: a decision spends nothing on it.
   std::uint8_t Held(const Tilt& last) const {
-    return untuned_ ? HeldOf(Beyond(last.Horizontal), Beyond(last.Vertical)) : HeldTuned();
+    return untuned_ ? HeldOf(Beyond(last.FineHorizontal()), Beyond(last.FineVertical()))
+                    : HeldTuned();
   }
 
  private:
   TickKeys DecideTuned(const Tilt& tilt);
 
-  static int Beyond(std::int32_t tilt) {
-    return tilt > Tuning::kDeadZone ? 1 : (tilt < -Tuning::kDeadZone ? -1 : 0);
+  static int Beyond(std::int64_t tilt) {
+    return tilt > kFineDeadZone ? 1 : (tilt < -kFineDeadZone ? -1 : 0);
   }
   static std::uint8_t HeldOf(int horizontal, int vertical) {
     return static_cast<std::uint8_t>((horizontal > 0 ? 1 : 0) | (horizontal < 0 ? 2 : 0) |
@@ -119,24 +123,24 @@ class Steering {
     std::int64_t Accumulated = 0;
   };
 
-  // The side that the tilt holds, 1, -1 or 0: beyond the dead zone, or, for the side held
-  // on the last tick, beyond the dead zone less the hysteresis.
-  int SideOf(std::int32_t tilt, int heldSide) const;
+  // The side that the tilt (in fine units) holds, 1, -1 or 0: beyond the dead zone, or, for
+  // the side held on the last tick, beyond the dead zone less the hysteresis.
+  int SideOf(std::int64_t tilt, int heldSide) const;
   // Each axis that steers, decided by `Decide`: the horizontal one, then the vertical one.
-  using AxisDecision = void (Steering::*)(std::int32_t tilt, Key positiveKey, Key negativeKey,
+  using AxisDecision = void (Steering::*)(std::int64_t tilt, Key positiveKey, Key negativeKey,
                                           Axis& axis, TickKeys& keys) const;
   template <AxisDecision Decide>
   void SteerAxes(const Tilt& tilt, TickKeys& keys);
-  void HoldAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
+  void HoldAxis(std::int64_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                 TickKeys& keys) const;
-  void PulseAxis(std::int32_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
+  void PulseAxis(std::int64_t tilt, Key positiveKey, Key negativeKey, Axis& axis,
                  TickKeys& keys) const;
 
   Tuning tuning_;
   bool releaseOtherSideFirst_;
   bool untuned_;
-  std::int64_t fullTilt_;
-  Curve pulseCurve_;  // the share of down ticks at a tilt below the full tilt
+  std::int64_t fullTilt_;  // in fine units
+  Curve pulseCurve_;       // the share of down ticks at a tilt below the full tilt
   Axis horizontal_;
   Axis vertical_;
 };

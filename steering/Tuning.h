@@ -23,7 +23,7 @@ struct Tuning {
   // With Pulse: down on every tick from here; for the stick and the pointer: full. 0: 4 ×
   // DeadZone.
   std::int32_t FullTilt = 0;
-  std::int32_t MouseSpeed = 0;  // pixels a tick at the full tilt; 0: kMouseSpeed
+  std::int32_t MouseSpeed = 0;  // pixels in 50 ms at the full tilt; 0: kMouseSpeed
   // The stick's and the pointer's response past the dead zone: from StickFloor percent of full
   // just outside it, along a curve of exponent Curve / 10, to full at the full tilt; each axis
   // then scaled by its speed, in percent. The curve also shapes --pulse's share of down ticks.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "sensor/GravityTilt.h"
 #include "steering/Proportion.h"
 
 namespace {
@@ -377,3 +378,49 @@ TEST(AnalogOptions, TheResponsesOptionsTakeTheirRangesAndNeedAnOutputThatHasARes
 }
 
 }  // namespace
+
+// A sensor that resolves finer than a count: an IIO accelerometer at 1000 counts a g, tilted
+// one of its counts at a time from the dead zone's edge (5°) to the full tilt (20°), about 255
+// of them. Each gives the stick a value of its own, never less, with the ends as ever, for the
+// straight response and along a curve; and whole counts still give exactly what they gave.
+TEST(Stick, ASensorsEveryCountPastTheDeadZoneMovesIt) {
+  const auto sweep = [](const Tuning& tuning) {
+    const Response response(tuning);
+    std::vector<std::int32_t> values;
+    GravityTilt sensor;
+    sensor.Update({0, 0, -1000});  // flat: the rest
+    for (int x = 0; x <= 400; ++x) {
+      const double degrees = std::asin(x / 1000.0) * 180 / 3.14159265358979;
+      if (degrees <= 5.0 || degrees > 20.5) {
+        continue;
+      }
+      EXPECT_TRUE(sensor.Update({static_cast<double>(x), 0, -std::sqrt(1e6 - x * x)}));
+      values.push_back(StickOf(sensor.Counts(), response).X);
+    }
+    return values;
+  };
+  for (const char* curve : {"1.0", "1.8", "0.5"}) {
+    const std::vector<std::int32_t> values = sweep(Parse({"--gamepad", "--curve", curve}));
+    ASSERT_GE(values.size(), 250u);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "right edge down: ever more";
+    std::vector<std::int32_t> distinct = values;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_GE(distinct.size(), 230u) << "--curve " << curve << ": of " << values.size();
+    EXPECT_LT(values.front(), 32767 / 20) << "--curve " << curve << ": from the edge";
+    EXPECT_EQ(values.back(), 32767) << "--curve " << curve;
+  }
+}
+
+TEST(Stick, AFractionPastTheEdgeMovesIt) {
+  const Tuning none;
+  EXPECT_EQ(StickOf(Tilt::OfFine(20 * 256, 0), none).X, 0) << "on the edge";
+  EXPECT_LT(StickOf(Tilt::OfFine(20 * 256 + 16, 0), none).X, 0) << "a sixteenth past it";
+  EXPECT_GT(StickOf(Tilt::OfFine(20 * 256 + 16, 0), none).X, -546) << "less than a count";
+  EXPECT_EQ(StickOf(Tilt::OfFine(21 * 256, -21 * 256), none), (StickPosition{-546, 546}));
+  EXPECT_EQ(StickOf(Tilt::OfFine(80 * 256 - 1, 0), none).X, -32764);  // 32767 × 15359 / 15360
+  const Response curved(Parse({"--gamepad", "--curve", "2.0"}));
+  const std::int32_t below = StickOf(Tilt{-50, 0}, curved).X;
+  const std::int32_t between = StickOf(Tilt::OfFine(-50 * 256 - 128, 0), curved).X;
+  EXPECT_GT(between, below) << "a curve's table is joined between its counts";
+  EXPECT_LT(between, StickOf(Tilt{-51, 0}, curved).X);
+}

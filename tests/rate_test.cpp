@@ -2,6 +2,7 @@
 // answer to a step and to noise, and the pointer's speed, the same at any rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 Options Applied(const std::string& line) {
@@ -71,9 +73,9 @@ struct Measured {
 };
 
 Measured Measure(int rate, bool smooth) {
-  Smoothing smoothing(milliseconds(1000 / rate));
+  Smoothing smoothing;
   auto through = [&](std::int32_t counts) {
-    return smooth ? smoothing.Next({counts, 0}).Horizontal : counts;
+    return smooth ? smoothing.Next({counts, 0}, microseconds(1'000'000 / rate)).Horizontal : counts;
   };
   std::mt19937 random(7);
   std::uniform_int_distribution<int> noise(-3, 3);
@@ -120,37 +122,88 @@ TEST(Smoothing, AtRestItStillsTheNoiseAndAQuickTiltPassesTheEdgeWithin10ms) {
 }
 
 TEST(Smoothing, TheFirstReadingPassesAndARestartForgetsThePast) {
-  Smoothing smoothing(milliseconds(20));
-  EXPECT_EQ(smoothing.Next({-30, 44}), (Tilt{-30, 44}));
+  Smoothing smoothing;
+  const microseconds period = milliseconds(20);
+  EXPECT_EQ(smoothing.Next({-30, 44}, period), (Tilt{-30, 44}));
   for (int reading = 0; reading < 200; ++reading) {
-    smoothing.Next({-30, 44});
+    smoothing.Next({-30, 44}, period);
   }
-  EXPECT_EQ(smoothing.Next({-30, 44}), (Tilt{-30, 44})) << "a steady tilt is the tilt";
+  EXPECT_EQ(smoothing.Next({-30, 44}, period), (Tilt{-30, 44})) << "a steady tilt is the tilt";
+  const Tilt fine = Tilt::OfFine(-30 * 256 + 77, 44 * 256 - 5);
+  for (int reading = 0; reading < 400; ++reading) {
+    smoothing.Next(fine, period);
+  }
+  EXPECT_EQ(smoothing.Next(fine, period), fine) << "to the fine unit";
   smoothing.Restart();
-  EXPECT_EQ(smoothing.Next({5, -7}), (Tilt{5, -7}));
+  EXPECT_EQ(smoothing.Next({5, -7}, period), (Tilt{5, -7}));
 }
 
-// --mouse-speed is pixels in 50 ms at full tilt: ticks of 10 ms move a fifth as far each, the
-// fractions carried, so that five of them go as far as one of 50 ms.
-TEST(PointerAtARate, ShortTicksMoveAsFarInTheSameTime) {
+// The filter follows the time that passed, not a count of readings: a step reaches the same
+// share of itself after 100 ms whether readings came every 5 ms, every 20 ms, or unevenly.
+TEST(Smoothing, ItsPeriodIsTheTimeBetweenTheReadings) {
+  const auto after = [](const std::vector<int>& gapsMs) {
+    Smoothing smoothing;
+    for (int reading = 0; reading < 50; ++reading) {
+      smoothing.Next({0, 0}, milliseconds(20));
+    }
+    Tilt tilt;
+    for (int gap : gapsMs) {
+      tilt = smoothing.Next({8, 0}, milliseconds(gap));
+    }
+    return tilt.FineHorizontal();
+  };
+  const std::int64_t every20 = after(std::vector<int>(5, 20));
+  ASSERT_GT(every20, 0);
+  ASSERT_LT(every20, 8 * 256) << "a slow step is smoothed";
+  for (const std::vector<int>& gaps :
+       {std::vector<int>(20, 5), std::vector<int>{3, 40, 7, 25, 25}, std::vector<int>{30, 70}}) {
+    EXPECT_NEAR(after(gaps), every20, 8 * 256 / 6) << gaps.size() << " readings in 100 ms";
+  }
+}
+
+// --mouse-speed is pixels in 50 ms at full tilt, whatever the arrivals: in one second the
+// pointer goes as far for readings every 10, 20 or 5 ms, for uneven ones and for microsecond
+// gaps as in twenty moves of 50 ms, to the pixel, the fractions carried.
+TEST(PointerAtARate, ItMovesItsSpeedTimesTheTimeHoweverReadingsArrive) {
   Tuning tuning;
   tuning.MouseSpeed = 7;
-  for (const Tilt tilt : {Tilt{80, 0}, Tilt{50, -33}, Tilt{-21, 60}}) {
-    PointerMotion fifty(tuning);
-    PointerMotion ten(tuning, 10);
-    std::int64_t slowX = 0, slowY = 0, fastX = 0, fastY = 0;
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> jitter(1'000, 30'000);
+  std::vector<int> uneven;
+  for (int total = 0; total < 1'000'000;) {
+    uneven.push_back(std::min(jitter(random), 1'000'000 - total));
+    total += uneven.back();
+  }
+  const struct {
+    const char* What;
+    std::vector<int> GapsUs;
+  } arrivals[] = {{"every 10 ms", std::vector<int>(100, 10'000)},
+                  {"every 20 ms", std::vector<int>(50, 20'000)},
+                  {"every 5 ms", std::vector<int>(200, 5'000)},
+                  {"every 0.3 ms", std::vector<int>(3'333, 300)},
+                  {"uneven, 1 to 30 ms", uneven}};
+  for (const Tilt tilt : {Tilt{80, 0}, Tilt{50, -33}, Tilt{-21, 60}, Tilt::OfFine(5200, -9000)}) {
+    PointerMotion reference(tuning);
+    std::int64_t x = 0, y = 0;
     for (int tick = 0; tick < 20; ++tick) {
-      const PointerMotion::Move move = fifty.Next(tilt);
-      slowX += move.Dx;
-      slowY += move.Dy;
-      for (int part = 0; part < 5; ++part) {
-        const PointerMotion::Move small = ten.Next(tilt);
-        fastX += small.Dx;
-        fastY += small.Dy;
-      }
+      const PointerMotion::Move move = reference.Next(tilt);
+      x += move.Dx;
+      y += move.Dy;
     }
-    EXPECT_EQ(fastX, slowX) << tilt.Horizontal << ", " << tilt.Vertical;
-    EXPECT_EQ(fastY, slowY) << tilt.Horizontal << ", " << tilt.Vertical;
+    ASSERT_NE(x + y, 0);
+    for (const auto& arrival : arrivals) {
+      PointerMotion motion(tuning);
+      std::int64_t dx = 0, dy = 0, us = 0;
+      for (int gap : arrival.GapsUs) {
+        const PointerMotion::Move move = motion.Next(tilt, microseconds(gap));
+        dx += move.Dx;
+        dy += move.Dy;
+        us += gap;
+      }
+      ASSERT_GE(us, 999'900) << arrival.What;
+      EXPECT_NEAR(dx, x, 1) << arrival.What << ", " << tilt.Horizontal;
+      EXPECT_NEAR(dy, y, 1) << arrival.What << ", " << tilt.Vertical;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // sequences of ticks through the simulated device.
 #include "steering/Steering.h"
 
+#include <cmath>
 #include <vector>
 
 #include "output/win32/KeybdEvent.h"
@@ -184,6 +185,50 @@ TEST_F(SteeringTickTest, WithoutADeviceEveryTickReleasesAllFourKeys) {
   std::vector<host::KeyEvent> twice = release;
   twice.insert(twice.end(), release.begin(), release.end());
   EXPECT_EQ(host::KeyboardInput(), twice);
+}
+
+}  // namespace
+
+namespace {
+
+// A sensor that resolves fractions of a count: a key presses where the tilt passes the edge by
+// any fraction and releases where it is back inside, untuned (the arrows' constants), tuned,
+// and with a hysteresis, whose edge is a fraction as well.
+TEST(FineTilt, AKeyPressesAFractionPastTheEdgeAndReleasesBackInside) {
+  const auto fine = [](double counts) {
+    return Tilt::OfFine(static_cast<std::int64_t>(std::lround(counts * Tilt::kFine)), 0);
+  };
+  Tuning wide;
+  wide.DeadZone = 30;
+  wide.Keys = KeySet{Key::A, Key::D, Key::W, Key::S};
+  Tuning sticky;
+  sticky.Hysteresis = 4;
+  const struct {
+    const char* What;
+    Tuning Tuned;
+    double Edge;      // where a key presses
+    double Released;  // where a held key is let go
+  } runs[] = {{"untuned", {}, 20, 20},
+              {"--dead-zone 30", wide, 30, 30},
+              {"--hysteresis 4", sticky, 20, 16}};
+  for (const auto& run : runs) {
+    Steering steering(run.Tuned, true);
+    const auto holds = [&](double counts, int side) {
+      steering.Decide(fine(counts * side));
+      return steering.Held(fine(counts * side)) == (side > 0 ? 1 : 2);
+    };
+    for (int side : {1, -1}) {
+      EXPECT_FALSE(holds(run.Edge, side)) << run.What << ": on the edge";
+      EXPECT_TRUE(holds(run.Edge + 1.0 / 256, side)) << run.What << ": a fine unit past it";
+      EXPECT_TRUE(holds(run.Released + 1.0 / 256, side)) << run.What << ": still held";
+      EXPECT_FALSE(holds(run.Released, side)) << run.What << ": back inside";
+      EXPECT_FALSE(holds(run.Edge - 0.3, side)) << run.What;
+    }
+  }
+  Steering untuned;  // the arrows' constants, as the Windows program decides
+  EXPECT_EQ(untuned.Decide(fine(20.004)).Events[0], Down(Key::Left));
+  EXPECT_EQ(untuned.Decide(fine(20.0)).Events[0], Up(Key::Left));
+  EXPECT_EQ(untuned.Decide(fine(-20.004)).Events[0], Down(Key::Right));
 }
 
 }  // namespace

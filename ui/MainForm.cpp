@@ -50,11 +50,18 @@ TMainForm::TMainForm(TComponent* Owner, Steerer& work)
       scale_(work.ViewScale()) {
   Work.Start(std::chrono::milliseconds(Timer->Interval()));
   // A tick as a timer event is, and none once the application has ended.
-  if (Work.Pace([this] {
-        if (!Application->Terminated()) {
-          Guarded(this, [this] { TimerTimer(nullptr); });
-        }
-      })) {
+  const auto tick = [this] {
+    if (!Application->Terminated()) {
+      Guarded(this, [this] { TimerTimer(nullptr); });
+    }
+  };
+  const auto timer = [this](std::chrono::milliseconds period) {
+    if (period.count() > 0) {
+      Timer->SetInterval(static_cast<unsigned>(period.count()));
+    }
+    Timer->SetEnabled(period.count() > 0);
+  };
+  if (Work.Pace(tick, timer)) {
     Timer->SetEnabled(false);
   }
   if (scale_ != nullptr) {

@@ -19,8 +19,10 @@ class Steerer {
   // Each timer event: one reading, and the tilt to the output.
   virtual void Tick() = 0;
   // After Start: whether the work ticks itself, calling `tick` on the event loop as each reading
-  // comes (the native program); the window's timer then stays off.
-  virtual bool Pace(std::function<void()>) { return false; }
+  // comes (the native program); the window's timer then stays off, but for the work's own
+  // asking: `timer` runs it every period given, or stops it for a period of 0.
+  using RunTimer = std::function<void(std::chrono::milliseconds)>;
+  virtual bool Pace(std::function<void()> /*tick*/, RunTimer /*timer*/) { return false; }
   // From the window's close: closes the sensor. No tick follows.
   virtual void Stop() = 0;
 

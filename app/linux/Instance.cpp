@@ -54,12 +54,27 @@ bool LockHeld(const std::string& lock) {
   return held;
 }
 
+// A connection that has not written its whole line within this long is closed: a client that
+// connects and says nothing holds no descriptor for ever.
+constexpr guint kLineTime = 1000;  // ms
+
 struct Connection {
   const std::function<bool(Request)>* Take;
   int Fd;
   char Line[8];
   std::size_t Length = 0;
+  guint Watch = 0;
+  guint Timeout = 0;
+
+  ~Connection() { ::close(Fd); }
 };
+
+gboolean OnRequestTimeout(gpointer data) {
+  auto* connection = static_cast<Connection*>(data);
+  g_source_remove(connection->Watch);
+  delete connection;
+  return G_SOURCE_REMOVE;
+}
 
 gboolean OnRequestData(int fd, GIOCondition, gpointer data) {
   auto* connection = static_cast<Connection*>(data);
@@ -83,7 +98,7 @@ gboolean OnRequestData(int fd, GIOCondition, gpointer data) {
       }
     }
   }
-  ::close(fd);
+  g_source_remove(connection->Timeout);
   delete connection;
   return G_SOURCE_REMOVE;
 }
@@ -99,9 +114,12 @@ gboolean OnConnection(int fd, GIOCondition, gpointer take) {
     ::close(accepted);  // another user's program: the socket's mode should not even let it in
     return G_SOURCE_CONTINUE;
   }
-  g_unix_fd_add(
-      accepted, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnRequestData,
-      new Connection{static_cast<const std::function<bool(Request)>*>(take), accepted, {}});
+  auto* connection =
+      new Connection{static_cast<const std::function<bool(Request)>*>(take), accepted, {}};
+  connection->Watch =
+      g_unix_fd_add(accepted, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                    OnRequestData, connection);
+  connection->Timeout = g_timeout_add(kLineTime, OnRequestTimeout, connection);
   return G_SOURCE_CONTINUE;
 }
 

@@ -92,9 +92,10 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
       return std::make_unique<StickOutput>(tuned, gamepad);
     };
   } else if (options.Mouse) {
-    openOutput = [only = env.Input, tuned = options.Tuned,
-                  reading]() -> std::unique_ptr<TiltOutput> {
-      return std::make_unique<PointerOutput>(tuned, linuxoutput::OpenPointerSink(only), reading);
+    openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
+      // Moved for the time that passed, however the readings come.
+      return std::make_unique<PointerOutput>(tuned, linuxoutput::OpenPointerSink(only),
+                                             std::chrono::steady_clock::now);
     };
   } else {
     openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
@@ -107,7 +108,7 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
       std::make_unique<Program>(std::move(openSensor), std::move(openOutput), FrameOf(options));
   program->Pause(options.StartPaused);
   if (!options.Tuned.Pulse) {
-    program->PaceBySensor();
+    program->PaceBySensor(reading);
   }
   if (options.View) {
     program->ShowView(ViewScaleOf(options));

@@ -34,7 +34,7 @@ KeyState::Value KeyState::Next(Key key, bool up) {
   if (up) {
     return wasDown ? kRelease : kNone;
   }
-  return wasDown ? kRepeat : kPress;
+  return wasDown ? kNone : kPress;
 }
 
 std::vector<Key> KeyState::Held() const {

@@ -22,11 +22,12 @@ const LinuxKey& LinuxKeyOf(Key key);
 
 namespace linuxoutput {
 
-// What one key event becomes on the way out: an evdev value (1 press, 2 repeat, 0 release),
-// or nothing for the release of a key that is not down, which the input layer would drop.
+// What one key event becomes on the way out: an evdev value (1 press, 0 release), or nothing
+// for a key that stays as it is: a held key is one press until its release, as a real key is,
+// and its repeats are the system's own (the kernel's, X's, the compositor's).
 class KeyState {
  public:
-  enum Value { kNone = -1, kRelease = 0, kPress = 1, kRepeat = 2 };
+  enum Value { kNone = -1, kRelease = 0, kPress = 1 };
 
   Value Next(Key key, bool up);
 

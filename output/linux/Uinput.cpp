@@ -119,6 +119,13 @@ std::unique_ptr<KeyRoute> OpenUinputKeys(std::string& why) {
     libevdev_enable_event_code(description, EV_KEY, LinuxKeyOf(static_cast<Key>(key)).Evdev,
                                nullptr);
   }
+  // A held key is one press; the kernel repeats it for the clients that take its repeats (the
+  // console, a program that reads evdev), at the delay and the period of a keyboard's.
+  libevdev_enable_event_type(description, EV_REP);
+  const int delay = 250;
+  const int period = 33;
+  libevdev_enable_event_code(description, EV_REP, REP_DELAY, &delay);
+  libevdev_enable_event_code(description, EV_REP, REP_PERIOD, &period);
   std::unique_ptr<UinputDevice> device = UinputDevice::Make(description, "virtual keyboard", why);
   return device != nullptr ? std::make_unique<UinputKeys>(std::move(device)) : nullptr;
 }

@@ -47,11 +47,7 @@ class XTestKeys final : public KeyRoute {
     if (code == 0) {
       return;
     }
-    // A key held from tick to tick is one press, then nothing until its release, as a real
-    // key is: any repeat is the X server's own autorepeat.
-    if (value == KeyState::kRepeat) {
-      return;
-    }
+    // A held key is one press until its release: any repeat is the X server's own.
     XTestFakeKeyEvent(display_, code, value == KeyState::kPress ? True : False, CurrentTime);
   }
 

@@ -4,6 +4,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "sensor/GravityTilt.h"
 #include "sensor/linux/Reader.h"
@@ -20,6 +24,14 @@ std::string Canonical(const std::string& folder) {
   std::string canonical = resolved;
   ::free(resolved);
   return canonical;
+}
+
+// Where a sensor cannot wake the event loop (no descriptor to be had for it), the window's
+// timer reads it.
+void SayUnpaced(const std::string& folder) {
+  std::fprintf(stderr,
+               "tiltkeys: %s cannot wake the event loop (%s); reading it every 50 ms instead\n",
+               folder.c_str(), std::strerror(errno));
 }
 
 gboolean OnMonitor(gint, GIOCondition, gpointer accelerometer) {
@@ -47,6 +59,29 @@ HotplugAccelerometer::~HotplugAccelerometer() {
   if (watch_ != 0) {
     g_source_remove(watch_);
   }
+  if (retiring_ != 0) {
+    g_source_remove(retiring_);
+  }
+}
+
+// The sensor that steered may be in its own dispatch now (its tick ran a nested loop, as an
+// error box does, in which udev's news came): it goes on the loop's next turn, not under its
+// own feet.
+void HotplugAccelerometer::Retire() {
+  if (sensor_ == nullptr) {
+    return;
+  }
+  retired_.push_back(std::move(sensor_));
+  if (retiring_ == 0) {
+    retiring_ = g_idle_add(
+        [](gpointer self) -> gboolean {
+          auto& owner = *static_cast<HotplugAccelerometer*>(self);
+          owner.retiring_ = 0;
+          owner.retired_.clear();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
 }
 
 void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
@@ -58,7 +93,7 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   if (sensor_ != nullptr && choice.Folder == folder_) {
     return;  // the one that steers is still the one to steer with
   }
-  sensor_.reset();
+  Retire();
   folder_.clear();
   ++changes_;
   released_ = true;
@@ -70,8 +105,12 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   }
   if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_, readerThread_)) {
     sensor_ = std::move(sensor);
-    if (ready_) {
-      sensor_->Pace(ready_);
+    if (ready_ && !sensor_->Pace(ready_)) {
+      SayUnpaced(choice.Folder);
+      ready_ = nullptr;
+      if (lost_) {
+        std::exchange(lost_, nullptr)();
+      }
     }
     folder_ = choice.Folder;
     name_ = choice.Kind;  // hdaps; an IIO device by its driver's name, where it has one
@@ -89,14 +128,16 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   }
 }
 
-bool HotplugAccelerometer::Pace(std::function<void()> ready) {
+bool HotplugAccelerometer::Pace(std::function<void()> ready, std::function<void()> lost) {
   if (!readerThread_) {
     return false;
   }
-  ready_ = std::move(ready);
-  if (sensor_ != nullptr) {
-    sensor_->Pace(ready_);
+  if (sensor_ != nullptr && !sensor_->Pace(ready)) {
+    SayUnpaced(folder_);
+    return false;
   }
+  ready_ = std::move(ready);
+  lost_ = std::move(lost);
   return true;
 }
 

@@ -34,8 +34,10 @@ class HotplugAccelerometer final : public TiltSource {
   void Level() override;
   // Each sensor that steers, now or later, calls `ready` on the loop for each reading as it
   // comes; and a change of sensor calls it at once, so that what the old one held is let go.
-  // False where sensors are read in the tick (no reader thread).
-  bool Pace(std::function<void()> ready) override;
+  // False where sensors are read in the tick (no reader thread), or where the sensor cannot
+  // wake the loop; a sensor that takes over later and cannot calls `lost`, and from then on
+  // the sensors are read in the ticks of the window's timer.
+  bool Pace(std::function<void()> ready, std::function<void()> lost) override;
   // hdaps, or the IIO accelerometer's driver name, with its quarter degrees.
   SensorShown Shown() const override;
 
@@ -48,12 +50,15 @@ class HotplugAccelerometer final : public TiltSource {
 
  private:
   void Choose(const std::vector<std::string>& passOver = {});
+  void Retire();
 
   SensorOptions options_;
   bool readerThread_;
   IioMonitor monitor_;
   std::set<std::string> announced_;  // IIO accelerometers there at start, or announced since
   std::unique_ptr<TiltSource> sensor_;
+  std::vector<std::unique_ptr<TiltSource>> retired_;  // gone, freed on the loop's next turn
+  unsigned retiring_ = 0;
   std::string folder_;
   std::string name_;             // of the sensor that steers, for the view
   bool iio_ = false;             // it is an IIO accelerometer, its scale known
@@ -61,6 +66,7 @@ class HotplugAccelerometer final : public TiltSource {
   bool released_ = false;        // the sensor that steered has gone: the next tick is level
   unsigned watch_ = 0;           // the event loop's source for the monitor
   std::function<void()> ready_;  // paced: the tick
+  std::function<void()> lost_;
 };
 
 }  // namespace linuxsensor

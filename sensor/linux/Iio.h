@@ -66,7 +66,7 @@ std::string SourceText(const MountMatrix& matrix);
 // IioFormatError for a malformed kernel attribute.
 MountMatrix FindMountMatrix(const std::string& folder, const std::optional<Matrix>& user);
 
-// One accelerometer, read each tick. The raw files stay open and are re-read from offset 0;
+// One accelerometer, read raw, on demand. The raw files stay open and are re-read from offset 0;
 // after a failure other than EBUSY they are opened afresh, as the device may have gone and
 // come back. EBUSY is a driver that streams its buffer to another program: reads fail until
 // it stops.

@@ -7,8 +7,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -20,6 +22,9 @@ namespace {
 
 constexpr const char* kProxy = "net.hadess.SensorProxy";
 constexpr int kLength = 128;  // the buffer's samples, as iio-sensor-proxy sets it
+// How long a sensor's choice waits for the system bus to say whether the proxy runs: the loop
+// waits with it, so not long. A bus that does not answer by then counts as no proxy.
+constexpr int kBusAnswer = 100;  // ms
 
 std::optional<std::string> ReadText(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -108,8 +113,8 @@ bool SensorProxyOnBus() {
   }
   GVariant* reply = g_dbus_connection_call_sync(
       bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", kProxy), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
-      nullptr);
+      g_variant_new("(s)", kProxy), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kBusAnswer,
+      nullptr, nullptr);
   gboolean owned = FALSE;
   if (reply != nullptr) {
     g_variant_get(reply, "(b)", &owned);
@@ -170,7 +175,7 @@ IioBufferTilt::IioBufferTilt(std::unique_ptr<IioTilt> sensor, ScanLayout layout,
       smooth_(smooth),
       lastGood_(now()) {
   if (smooth_) {
-    smoothing_.emplace(std::chrono::milliseconds(1000 / rate_));
+    smoothing_.emplace();
   }
 }
 
@@ -184,23 +189,68 @@ IioBufferTilt::~IioBufferTilt() {
   Close();
 }
 
+bool IioBufferTilt::Set(const std::string& path, const std::string& value, bool toDevice) {
+  const std::optional<std::string> before = ReadText(path);
+  if (before == value) {
+    return true;
+  }
+  if (!WriteText(path, value)) {
+    return false;
+  }
+  if (before) {
+    written_.push_back({path, *before, toDevice});
+  }
+  return true;
+}
+
+void IioBufferTilt::Restore(bool deviceAnswers) {
+  // In the reverse order: the trigger before the channels it needs, as they were set. What
+  // goes to the hub itself waits for its answer, for seconds where it has stalled: then it is
+  // left as this program set it, and the program ends at once.
+  for (auto at = written_.rbegin(); at != written_.rend(); ++at) {
+    if (deviceAnswers || !at->ToDevice) {
+      WriteText(at->Path, at->Was);
+    }
+  }
+  written_.clear();
+}
+
 bool IioBufferTilt::Start() {
   if (BufferOn()) {
     return false;  // another program's
   }
+  if (!Take()) {
+    Restore(true);
+    return false;
+  }
+  return true;
+}
+
+bool IioBufferTilt::Take() {
   const std::string elements = folder_ + "/scan_elements/";
   for (const char* axis : {"x", "y", "z"}) {
-    if (!WriteText(elements + "in_accel_" + axis + "_en", "1")) {
+    if (!Set(elements + "in_accel_" + axis + "_en", "1")) {
       return false;
     }
   }
-  if (layout_.Timestamp && !WriteText(elements + "in_timestamp_en", "1")) {
+  if (layout_.Timestamp && !Set(elements + "in_timestamp_en", "1")) {
     return false;
   }
-  WriteText(folder_ + "/buffer/length", std::to_string(kLength));
-  WriteText(folder_ + "/in_accel_sampling_frequency", std::to_string(rate_));
+  Set(folder_ + "/buffer/length", std::to_string(kLength));
+  // The rate that the hub really gives may be another than the one asked: it is the one used.
+  const std::string frequency = folder_ + "/in_accel_sampling_frequency";
+  Set(frequency, std::to_string(rate_), true);
+  if (const std::optional<std::string> given = ReadText(frequency)) {
+    char* end = nullptr;
+    const double hertz = std::strtod(given->c_str(), &end);
+    if (end != given->c_str() && hertz >= 1 && hertz <= 1000 && std::lround(hertz) != rate_) {
+      std::fprintf(stderr, "tiltkeys: %s gives %ld samples a second, not the %d asked\n",
+                   folder_.c_str(), std::lround(hertz), rate_);
+      rate_ = static_cast<int>(std::lround(hertz));
+    }
+  }
   const std::string trigger = folder_ + "/trigger/current_trigger";
-  if (ReadText(trigger).value_or("").empty() && !WriteText(trigger, OwnTrigger(folder_))) {
+  if (ReadText(trigger).value_or("").empty() && !Set(trigger, OwnTrigger(folder_))) {
     return false;
   }
   fd_ = ::open(device_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -254,10 +304,12 @@ void IioBufferTilt::Close() {
     source_ = nullptr;
   }
   if (fd_ >= 0) {
-    // Still open, the device is this program's alone, so an enabled buffer is its own.
+    // Still open, the device is this program's alone, so an enabled buffer is its own, and so
+    // is what was set for it: all of it goes back as it was.
     if (BufferOn()) {
       WriteText(folder_ + "/buffer/enable", "0");
     }
+    Restore(!asked_ && now_() - lastGood_ < BackgroundTilt::kStale);
     ::close(fd_);
     fd_ = -1;
   }
@@ -322,7 +374,12 @@ void IioBufferTilt::TakeScans() {
       if (!sensor_->Take(DecodeScan(layout_, scans + at), tilt)) {
         continue;
       }
-      latest_ = smoothing_ ? smoothing_->Next(tilt) : tilt;
+      const std::optional<std::int64_t> stamp = DecodeScanTime(layout_, scans + at);
+      const std::chrono::nanoseconds time =
+          stamp ? std::chrono::nanoseconds(*stamp) : now_().time_since_epoch();
+      const auto since = std::chrono::duration_cast<std::chrono::microseconds>(time - sampled_);
+      sampled_ = time;
+      latest_ = smoothing_ ? smoothing_->Next(tilt, since) : tilt;
       fresh_ = true;
       everGood_ = true;
       lastGood_ = now_();
@@ -359,14 +416,17 @@ void IioBufferTilt::Ask() {
 void IioBufferTilt::TakeConfirmed() {
   std::uint64_t answers = 0;
   [[maybe_unused]] const ssize_t got = ::read(confirm_->Wake, &answers, sizeof answers);
-  std::lock_guard<std::mutex> lock(confirm_->Mutex);
-  asked_ = confirm_->Pending;
-  if (!asked_) {
-    answered_ = confirm_->Good;
-    confirmed_ = confirm_->Reading;
-    if (ready_) {
-      ready_();
+  {
+    // Only the answer is taken under the lock: the tick runs without it.
+    std::lock_guard<std::mutex> lock(confirm_->Mutex);
+    asked_ = confirm_->Pending;
+    if (!asked_) {
+      answered_ = confirm_->Good;
+      confirmed_ = confirm_->Reading;
     }
+  }
+  if (!asked_ && ready_) {
+    ready_();
   }
 }
 
@@ -388,9 +448,11 @@ bool IioBufferTilt::Read(Tilt& tilt) {
   }
   const BackgroundTilt::Clock::time_point now = now_();
   if (answered_) {
-    // The raw read that confirms the last sample (or moves from it); failed, level.
+    // The raw read that confirms the last sample (or moves from it, or before the first gives
+    // the rest point); failed, level.
     const bool good = *answered_ && sensor_->Take(confirmed_, tilt);
     answered_.reset();
+    everGood_ = everGood_ || good;
     if (!good) {
       tilt = {};
     }
@@ -401,8 +463,8 @@ bool IioBufferTilt::Read(Tilt& tilt) {
   if (now - lastGood_ < BackgroundTilt::kStale) {
     return false;
   }
-  if (!everGood_ || asked_) {
-    // No sample yet, or the raw read has not answered in 250 ms: level.
+  if (asked_) {
+    // The raw read has not answered in 250 ms: level.
     tilt = {};
     if (smoothing_) {
       smoothing_->Restart();
@@ -414,10 +476,13 @@ bool IioBufferTilt::Read(Tilt& tilt) {
     return raw_->Read(tilt);
   }
   // Silent, as a hub with a change sensitivity is while still: one raw read says whether the
-  // last sample stands. Its answer has 250 ms, as a sample has.
+  // last sample stands, or, before the first, where the machine rests. Its answer has 250 ms,
+  // as a sample has; until the first reading, the tilt is level.
   Ask();
-  if (!asked_) {
-    tilt = {};  // no thread for the read: level
+  if (!asked_ || !everGood_) {
+    tilt = {};  // no thread for the read, or nothing read yet: level
+    lastGood_ = asked_ ? now : lastGood_;
+    ArmDeadline();
     return true;
   }
   lastGood_ = now;
@@ -437,7 +502,7 @@ void IioBufferTilt::Level() {
   answered_.reset();
 }
 
-bool IioBufferTilt::Pace(std::function<void()> ready) {
+bool IioBufferTilt::Pace(std::function<void()> ready, std::function<void()>) {
   if (ready_) {
     return false;
   }

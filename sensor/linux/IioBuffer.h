@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sensor/TiltSource.h"
 #include "sensor/linux/Iio.h"
@@ -66,8 +68,10 @@ class IioBufferTilt final : public TiltSource {
 
   bool Read(Tilt& tilt) override;
   void Level() override;
-  bool Pace(std::function<void()> ready) override;
+  bool Pace(std::function<void()> ready, std::function<void()> lost = {}) override;
 
+  // The samples a second that the hub gives: the rate asked, unless it says it gives another.
+  int Rate() const { return rate_; }
   // Whether the buffer was lost, so that the sensor is read raw now.
   bool Lost() const { return raw_ != nullptr; }
   // Gives the buffer up for raw reads, as when iio-sensor-proxy starts (`why`, said once).
@@ -82,6 +86,13 @@ class IioBufferTilt final : public TiltSource {
   bool BufferOn() const;
   void ArmDeadline();  // the loop's wakeup for the deadline after the last sample
   void Close();
+  bool Take();
+  // Writes an attribute, keeping what it was, unless it is that already; `toDevice`: the
+  // kernel asks the hub itself.
+  bool Set(const std::string& path, const std::string& value, bool toDevice = false);
+  // Every attribute that Set wrote, back as it was; those that go to the hub only where it
+  // answers.
+  void Restore(bool deviceAnswers);
 
   std::unique_ptr<IioTilt> sensor_;
   ScanLayout layout_;
@@ -91,11 +102,18 @@ class IioBufferTilt final : public TiltSource {
   Now now_;
   bool smooth_;
   int fd_ = -1;
-  GSource* source_ = nullptr;  // the loop's: the device, the confirming read, the deadline
+  struct Written {
+    std::string Path;
+    std::string Was;
+    bool ToDevice;
+  };
+  std::vector<Written> written_;  // each attribute set, as it was
+  GSource* source_ = nullptr;     // the loop's: the device, the confirming read, the deadline
   void* deviceTag_ = nullptr;
   unsigned proxyWatch_ = 0;  // the system bus watched for iio-sensor-proxy
   unsigned proxyIdle_ = 0;   // the loop's turn to leave it the buffer
   BackgroundTilt::Clock::time_point lastGood_;
+  std::chrono::nanoseconds sampled_{0};  // the last sample's time: its timestamp, or when read
   bool everGood_ = false;
   bool fresh_ = false;  // a sample has come that no tick has taken
   Tilt latest_;

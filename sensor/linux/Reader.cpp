@@ -5,6 +5,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -30,14 +31,20 @@ struct BackgroundTilt::Shared {
 
 namespace {
 
+// A reading's tilt in fine units, within the 32 bits that each axis has here (a sensor's
+// counts go to ±32767).
+std::uint32_t Packed(std::int64_t fine) {
+  constexpr std::int64_t kMost = std::int64_t{32767} * Tilt::kFine;
+  return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::clamp(fine, -kMost, kMost)));
+}
+
 std::uint64_t Pack(const Tilt& tilt) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(tilt.Horizontal)) << 32 |
-         static_cast<std::uint32_t>(tilt.Vertical);
+  return std::uint64_t{Packed(tilt.FineHorizontal())} << 32 | Packed(tilt.FineVertical());
 }
 
 Tilt Unpack(std::uint64_t packed) {
-  return {static_cast<std::int32_t>(static_cast<std::uint32_t>(packed >> 32)),
-          static_cast<std::int32_t>(static_cast<std::uint32_t>(packed))};
+  return Tilt::OfFine(static_cast<std::int32_t>(static_cast<std::uint32_t>(packed >> 32)),
+                      static_cast<std::int32_t>(static_cast<std::uint32_t>(packed)));
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltSource> reading,
                                std::chrono::milliseconds period, Now now, bool thread, bool smooth)
     : shared_(std::make_shared<Shared>()), now_(now), lastGood_(now()) {
   if (smooth) {
-    smoothing_.emplace(period);
+    smoothing_.emplace();
   }
   shared_->Reader = std::move(reading);
   shared_->Period = period;
@@ -99,6 +106,7 @@ void BackgroundTilt::Run(std::shared_ptr<Shared> shared) {
 
 bool BackgroundTilt::Read(Tilt& tilt) {
   const Clock::time_point now = now_();
+  const Clock::time_point before = lastGood_;
   bool read = false;
   if (!threaded_) {
     read = shared_->Reader->Read(tilt);
@@ -114,7 +122,8 @@ bool BackgroundTilt::Read(Tilt& tilt) {
     read = true;
   }
   if (read && smoothing_) {
-    tilt = smoothing_->Next(tilt);
+    tilt =
+        smoothing_->Next(tilt, std::chrono::duration_cast<std::chrono::microseconds>(now - before));
   }
   if (now - lastGood_ >= kStale) {
     tilt = {};  // level: every key released
@@ -137,7 +146,7 @@ void BackgroundTilt::Dispatch(void* owner) {
   WakeAfter(self.pace_, self.lastGood_ + kStale - self.now_());
 }
 
-bool BackgroundTilt::Pace(std::function<void()> ready) {
+bool BackgroundTilt::Pace(std::function<void()> ready, std::function<void()>) {
   if (pace_ != nullptr || timer_ != 0) {
     return false;
   }

@@ -53,7 +53,7 @@ class BackgroundTilt final : public TiltSource {
   // From now on `ready` runs on the event loop (GLib's default context) for each good reading
   // as it comes, and at the deadline after the last. Where no thread could be started, it runs
   // every period instead, each tick reading in itself. False if already paced.
-  bool Pace(std::function<void()> ready) override;
+  bool Pace(std::function<void()> ready, std::function<void()> lost = {}) override;
 
  private:
   struct Shared;

@@ -82,7 +82,8 @@ std::optional<ScanLayout> LayOut(const std::array<ScanChannel, 3>& axes,
   };
   ScanLayout layout;
   layout.Axes = axes;
-  ScanChannel time = timestamp.value_or(ScanChannel{});
+  ScanChannel& time = layout.Time;
+  time = timestamp.value_or(ScanChannel{});
   std::vector<Placed> order;
   for (std::size_t axis = 0; axis < 3; ++axis) {
     order.push_back({indices[axis], &layout.Axes[axis]});
@@ -132,26 +133,36 @@ std::optional<ScanLayout> ReadScanLayout(const std::string& folder) {
   return LayOut(axes, indices, timestamp, index.value_or(0));
 }
 
-std::array<std::int64_t, 3> DecodeScan(const ScanLayout& layout, const unsigned char* scan) {
-  std::array<std::int64_t, 3> values{};
-  for (std::size_t axis = 0; axis < 3; ++axis) {
-    const ScanChannel& channel = layout.Axes[axis];
-    const std::size_t size = channel.StorageBits / 8;
-    std::uint64_t stored = 0;
-    for (std::size_t byte = 0; byte < size; ++byte) {
-      const std::size_t at = channel.BigEndian ? byte : size - 1 - byte;
-      stored = stored << 8 | scan[channel.Offset + at];
-    }
-    stored >>= channel.Shift;
-    const unsigned bits = channel.RealBits;
-    const std::uint64_t mask = bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
-    stored &= mask;
-    if (channel.Signed && bits < 64 && (stored >> (bits - 1)) != 0) {
-      stored |= ~mask;  // the sign carried up from the real bits
-    }
-    values[axis] = static_cast<std::int64_t>(stored);
+namespace {
+
+std::int64_t Decode(const ScanChannel& channel, const unsigned char* scan) {
+  const std::size_t size = channel.StorageBits / 8;
+  std::uint64_t stored = 0;
+  for (std::size_t byte = 0; byte < size; ++byte) {
+    const std::size_t at = channel.BigEndian ? byte : size - 1 - byte;
+    stored = stored << 8 | scan[channel.Offset + at];
   }
-  return values;
+  stored >>= channel.Shift;
+  const unsigned bits = channel.RealBits;
+  const std::uint64_t mask = bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+  stored &= mask;
+  if (channel.Signed && bits < 64 && (stored >> (bits - 1)) != 0) {
+    stored |= ~mask;  // the sign carried up from the real bits
+  }
+  return static_cast<std::int64_t>(stored);
+}
+
+}  // namespace
+
+std::array<std::int64_t, 3> DecodeScan(const ScanLayout& layout, const unsigned char* scan) {
+  return {Decode(layout.Axes[0], scan), Decode(layout.Axes[1], scan), Decode(layout.Axes[2], scan)};
+}
+
+std::optional<std::int64_t> DecodeScanTime(const ScanLayout& layout, const unsigned char* scan) {
+  if (!layout.Timestamp) {
+    return std::nullopt;
+  }
+  return Decode(layout.Time, scan);
 }
 
 }  // namespace linuxsensor

@@ -31,6 +31,7 @@ std::optional<ScanChannel> ParseScanType(std::string_view text);
 struct ScanLayout {
   std::array<ScanChannel, 3> Axes;
   bool Timestamp = false;
+  ScanChannel Time;       // the timestamp's, where there is one
   std::size_t Bytes = 0;  // one scan, with its padding
 };
 
@@ -47,5 +48,7 @@ std::optional<ScanLayout> ReadScanLayout(const std::string& folder);
 
 // The three axes' raw values in the scan at `scan` (Bytes long).
 std::array<std::int64_t, 3> DecodeScan(const ScanLayout& layout, const unsigned char* scan);
+// The scan's timestamp, in nanoseconds of the device's clock; nothing where it has none.
+std::optional<std::int64_t> DecodeScanTime(const ScanLayout& layout, const unsigned char* scan);
 
 }  // namespace linuxsensor

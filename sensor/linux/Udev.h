@@ -1,6 +1,6 @@
 // The IIO devices as udev knows them: found by enumeration, with their attributes and udev's
 // properties (the hardware database's corrections among them), and a monitor that says when
-// one comes or goes. Discovery only: the tick reads its files itself.
+// one comes or goes. Discovery only: the sensors read their files themselves.
 #pragma once
 
 #include <memory>

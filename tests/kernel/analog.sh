@@ -2,8 +2,9 @@
 # it (its ids, capabilities, axes and tags), its stick for five poses of hdaps and of the
 # kernel's IIO driver, SDL 2 as a real client (one game controller, mapped, with the stick's
 # signs and proportions), --toggle with the stick held, and the stick back at 0 before the
-# device goes at SIGTERM. --mouse: the pointer as a uinput mouse, its REL events for a tilt at
-# two rates (a move a reading, the same speed), and none when level.
+# device goes at SIGTERM; a sweep of the hub's counts, each a stick value of its own. --mouse:
+# the pointer as a uinput mouse, its speed for a tilt at two rates and from a hub that streams
+# only changes (the same speed), and no move when level.
 #
 #   analog.sh TILTKEYS SOURCE-DIR      (in the guest, through vm.sh)
 name=analog
@@ -191,18 +192,54 @@ for pair in "left -10922 0" "right 10922 0" "far 0 -10922" "near 0 10922" "level
   done
   near "$sx" "$sy" || fail "IIO, $pose edge down: the stick is at $sx $sy, not near $x $y"
 done
+pass "IIO: left, right, far and near edge down by 10° move the stick a third of the way that way"
+
+# The right edge down from 7° to 18°, one of the hub's counts (a thousandth of g) at a time:
+# the stick takes a value of its own at nearly every one, as evdev and as SDL read it.
+: >"$motion"
+coproc WATCH_MOTION { "$python" "$tools/evdev_watch.py" motion "$device" "$motion" 120; }
+pids+=("$WATCH_MOTION_PID")
+read -r -t 60 ready <&"${WATCH_MOTION[0]}" && [ "$ready" = ready ] || fail "cannot watch '$device'"
+coproc SDL { "$built_tools/sdl_pad" 2>&1; }
+pids+=("$SDL_PID")
+read -r -t 30 found <&"${SDL[0]}" && read -r -t 30 named <&"${SDL[0]}" || fail "sdl_pad said nothing"
+: >"$scratch/sdl-sweep"
+steps=0
+while read -r ax az; do
+  hub raw "$ax" 0 "$az"
+  steps=$((steps + 1))
+  sleep 0.06
+  sdl_stick >>"$scratch/sdl-sweep"
+done < <(awk 'BEGIN { for (x = 122; x <= 309; x++) printf "%d %d\n", x, -int(sqrt(1e6 - x * x) + 0.5) }')
+sdl_pid=$SDL_PID
+exec {SDL[1]}>&-
+wait "$sdl_pid" || fail "sdl_pad ended with an error"
+evdev_values=$(awk '$2 == "ABS_X" && $3 > 0 { print $3 }' "$motion" | sort -un | wc -l)
+sdl_values=$(awk '$1 > 0 { print $1 }' "$scratch/sdl-sweep" | sort -un | wc -l)
+echo "the sweep: $steps of the hub's counts, $evdev_values values of ABS_X, $sdl_values of SDL's stick"
+((evdev_values >= steps * 8 / 10 && sdl_values >= steps * 8 / 10)) ||
+  fail "the sweep of $steps counts: $evdev_values values of ABS_X, $sdl_values of SDL's stick"
+pass "a sweep from 7° to 18°: $evdev_values values of ABS_X, $sdl_values of SDL's stick, for $steps of the hub's counts"
+hub_pose level
 kill -TERM "$pid"
 wait_exit 15
 [ "$status" -eq 0 ] || fail "IIO, SIGTERM: exit status $status"
-pass "IIO: left, right, far and near edge down by 10° move the stick a third of the way that way"
 
 # --mouse through uinput: a mouse of its own, relative moves for a tilt, none when level. At 10°,
-# 40 counts, 48 × 20 / 60 = 16 pixels in 50 ms to the right; each reading moves its share, the
-# fractions carried: at the default --rate of 50, 6.4 pixels a reading (6 or 7, ten moves 64);
-# at --rate 100, 3.2 (3 or 4, ten moves 32).
-mouse_at() {
-  local least=$1 most=$2 ten=$3
-  shift 3
+# 40 counts, 48 × 20 / 60 = 16 pixels in 50 ms to the right, 320 a second, whatever the rate:
+# each move is for the time since the one before.
+#
+# Pixels a second that the pointer moved right over 3 s, by the events' own times, from half a
+# second after the first.
+speed_right() {
+  awk '$2 == "REL_X" { if (!t0) t0 = $1; if ($1 >= t0 + 0.5 && $1 < t0 + 3.5) s += $3 }
+    END { printf "%.0f\n", s / 3 }' "$1"
+}
+# Starts tiltkeys --mouse ARGS with the hub at POSE (a "raw" line), and sets `speed` to the
+# pointer's pixels a second to the right, after a check that it moves nothing when level.
+mouse_speed() {
+  local pose=$1
+  shift
   hub answer normal
   hub_pose level
   pointer="tiltkeys pointer"
@@ -221,15 +258,10 @@ mouse_at() {
   read -r -t 60 ready <&"${WATCH_POINTER[0]}" && [ "$ready" = ready ] || fail "cannot watch '$pointer'"
   sleep 1
   [ ! -s "$motion" ] || fail "--mouse $*, level: $(head -n 3 "$motion" | tr '\n' ';')"
-  hub_pose right
-  for _ in $(seq 300); do
-    [ "$(grep -c ' REL_X ' "$motion")" -ge 10 ] && break
-    sleep 0.05
-  done
-  bad=$(awk -v l="$least" -v m="$most" '($2 == "REL_X" && ($3 < l || $3 > m)) || $2 == "REL_Y"' "$motion")
-  [ -z "$bad" ] || fail "--mouse $*, right edge down by 10°: $(head -n 3 <<<"$bad" | tr '\n' ';')"
-  went=$(awk '$2 == "REL_X" { if (++n <= 10) s += $3 } END { print s }' "$motion")
-  ((went >= ten - 1 && went <= ten + 1)) || fail "--mouse $*: ten moves went $went pixels, not $ten"
+  hub raw $pose
+  sleep 4.5
+  grep -q ' REL_Y ' "$motion" && fail "--mouse $*, right edge down: $(grep ' REL_Y ' "$motion" | head -n 3)"
+  speed=$(speed_right "$motion")
   hub_pose level
   sleep 0.5
   : >"$motion"
@@ -241,7 +273,27 @@ mouse_at() {
   kill "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
 }
-mouse_at 6 7 64
-mouse_at 3 4 32 --rate 100
-pass "--mouse: a uinput mouse (ID_INPUT_MOUSE); at 10°, 6 or 7 pixels a reading right at the default rate (ten moves 64), 3 or 4 at --rate 100 (ten 32): 16 in 50 ms both; nothing when level"
+# Within PERCENT of EXPECTED.
+within() { awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN { exit !(a >= b * (1 - p / 100) && a <= b * (1 + p / 100)) }'; }
+mouse_speed "${poses[right]}"
+within "$speed" 320 10 || fail "--mouse, right edge down by 10°: $speed pixels a second, not 320"
+fifty=$speed
+mouse_speed "${poses[right]}" --rate 100
+within "$speed" 320 10 || fail "--mouse --rate 100, right edge down by 10°: $speed pixels a second, not 320"
+pass "--mouse: a uinput mouse (ID_INPUT_MOUSE); at 10°, $fifty pixels a second right at the default rate, $speed at --rate 100 (320: 16 in 50 ms); nothing when level"
+
+# A hub that streams only what changed sends nothing while the machine is held still: the
+# pointer moves at its speed all the same, by a timer of its own. At 15°, 60 counts: 48 × 40 /
+# 60 = 32 pixels in 50 ms, 640 a second.
+held="259 0 -966"
+mouse_speed "$held"
+streaming=$speed
+hub still on
+mouse_speed "$held"
+hub still off
+changes=$speed
+within "$streaming" 640 10 || fail "--mouse at 15°, a streaming hub: $streaming pixels a second, not 640"
+within "$changes" "$streaming" 5 ||
+  fail "--mouse at 15°: $changes pixels a second from a hub that streams only changes, $streaming from a streaming one"
+pass "--mouse at 15°: $changes pixels a second from a hub that streams only changes, $streaming from one that streams (640)"
 hub quit

@@ -61,6 +61,7 @@ node=$(awk '$1 == "node" { print $2 }' "$scratch/describe")
 grep -qx "ids bus 0x0006 vendor 0x0000 product 0x0000 version 0x0000" "$scratch/describe" ||
   fail "ids: $(cat "$scratch/describe")"
 grep -qx "types EV_KEY" "$scratch/describe" || fail "event types: $(cat "$scratch/describe")"
+grep -qx "repeat 250 33" "$scratch/describe" || fail "the kernel's repeat: $(cat "$scratch/describe")"
 expected_keys=$(for k in A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 0 1 2 3 4 5 6 7 8 9 \
   LEFT RIGHT UP DOWN KP4 KP6 KP8 KP2 SPACE; do echo "KEY_$k"; done | sort | tr '\n' ' ')
 [ "$(grep '^keys ' "$scratch/describe")" = "keys ${expected_keys% }" ] ||
@@ -69,12 +70,31 @@ udevadm settle
 udevadm info "$node" | grep -qx 'E: ID_INPUT_KEY=1' ||
   fail "udev's input_id: $(udevadm info "$node" | grep ID_INPUT | tr '\n' ' ')"
 echo "udev: $(udevadm info "$node" | grep -o 'ID_INPUT[A-Z_]*=1' | tr '\n' ' ')"
-pass "'$device' at $node: bus virtual, EV_KEY for exactly the keys of --keys, ID_INPUT_KEY from udev"
+pass "'$device' at $node: bus virtual, EV_KEY for exactly the keys of --keys, the kernel's repeat (EV_REP, 250 ms, 33 ms), ID_INPUT_KEY from udev"
 
 watch_keys "$device" "$keys"
 expect_poses "$keys" hdaps_pose "hdaps" "530,500 KEY_UP" "470,500 KEY_DOWN" "500,530 KEY_LEFT" \
   "500,470 KEY_RIGHT"
 pass "four hdaps poses press their arrow and level releases it, in that order"
+
+# Left held 1.5 s is one press: tiltkeys writes no repeat (it would at each reading, 20 ms
+# apart at the default rate); the kernel repeats it, from its delay (250 ms) on, every 33 ms.
+position 500,540
+expect_changes "$keys" "KEY_LEFT 1" "Left held"
+sleep 1.5
+position 500,500
+expect_changes "$keys" "KEY_LEFT 1
+KEY_LEFT 0" "Left released"
+held=$(awk '$2 == "KEY_LEFT" && $3 == 1 { start = $1; n = 0; first = 0 }
+  $2 == "KEY_LEFT" && $3 == 2 && start { if (!n) first = $1 - start; n++ }
+  $2 == "KEY_LEFT" && $3 == 0 && start { last = $1 - start; count = n; firstRepeat = first }
+  END { printf "%d %.3f %.3f\n", count, firstRepeat, last }' "$keys")
+read -r repeats first_repeat held_for <<<"$held"
+echo "Left held ${held_for} s: $repeats repeats, the first ${first_repeat} s after the press"
+awk -v f="$first_repeat" -v n="$repeats" -v t="$held_for" \
+  'BEGIN { exit !(t >= 1.2 && n >= 10 && f >= 0.2 && (t - f) / n >= 0.025) }' ||
+  fail "Left held: $held (repeats, the first's delay, the time held)"
+pass "Left held ${held_for} s: one press, and only the kernel's $repeats repeats, from ${first_repeat} s on"
 position 500,540
 expect_changes "$keys" "KEY_LEFT 1" "left"
 position 500,460 # straight across within one tick

@@ -108,6 +108,17 @@ class Buffer : public ::testing::Test {
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(root + folder + "/" + name) << text << "\n";
   }
+  // Every attribute that taking the buffer sets, as the testbed made it.
+  void ExpectAsFound(const char* when) {
+    for (const char* enabled :
+         {"scan_elements/in_accel_x_en", "scan_elements/in_accel_y_en",
+          "scan_elements/in_accel_z_en", "scan_elements/in_timestamp_en", "buffer/enable"}) {
+      EXPECT_EQ(File(enabled), "0") << enabled << ", " << when;
+    }
+    EXPECT_EQ(File("buffer/length"), "2") << when;
+    EXPECT_EQ(File("in_accel_sampling_frequency"), "10.000000") << when;
+    EXPECT_EQ(File("trigger/current_trigger"), "") << when;
+  }
 
   // The sensor through its buffer, started, each tick counted with its tilt.
   void Take() {
@@ -193,6 +204,18 @@ TEST_F(Buffer, AFreeHubsBufferIsTakenAndEachSampleIsSteeredInATickOfItsOwn) {
   EXPECT_FALSE(tilt->Lost());
   tilt.reset();
   EXPECT_EQ(File("buffer/enable"), "0") << "given back at the end";
+  ExpectAsFound("at the end");
+}
+
+// Where the device cannot be opened (another program holds it), nothing of what was set for the
+// buffer stays set.
+TEST_F(Buffer, AStartThatFailsLeavesEveryAttributeAsItWas) {
+  ASSERT_EQ(unlink(device.c_str()), 0);
+  auto sensor = std::make_unique<linuxsensor::IioTilt>(folder, std::nullopt);
+  IioBufferTilt buffered(std::move(sensor), *linuxsensor::ReadScanLayout(folder), device, 50);
+  EXPECT_FALSE(buffered.Start());
+  ExpectAsFound("after a failed start");
+  ASSERT_EQ(mkfifo(device.c_str(), 0600), 0);
 }
 
 TEST_F(Buffer, ABufferThatAnotherProgramHoldsIsLeftToIt) {
@@ -273,6 +296,18 @@ TEST_F(Buffer, ASilentHubsLastSampleStandsOnceARawReadConfirmsIt) {
   EXPECT_EQ(held.Horizontal, 40);
   Settle();
   EXPECT_EQ(ticks, 7) << "no tick without a sample, an answer or a deadline";
+}
+
+// A hub with a change sensitivity that is still when the program starts sends nothing: the
+// first deadline's raw read gives the rest point, not the first move.
+TEST_F(Buffer, AHubStillAtTheStartIsReadRawForItsRestPoint) {
+  Take();
+  now += BackgroundTilt::kStale;
+  ASSERT_TRUE(LoopUntilTicks(2)) << "the deadline, then the raw read's answer";
+  EXPECT_EQ(held, (Tilt{})) << "level at the deadline, and at the rest the raw read gave";
+  Push(kLevel);  // the first sample: 10 degrees from where it rested
+  ASSERT_TRUE(LoopUntilTicks(3));
+  EXPECT_EQ(held.Horizontal, -40) << "the right edge down from the rest, not a new rest";
 }
 
 TEST_F(Buffer, ABufferTurnedOffMidRunIsReadRawFromThenOn) {

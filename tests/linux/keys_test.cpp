@@ -34,18 +34,18 @@ class RecordingOutput : public linuxoutput::KeyRoute {
   std::vector<std::pair<int, int>>& sent_;
 };
 
-TEST(Keys, RepeatsHeldKeysAndDropsReleasesOfKeysNotDown) {
+TEST(Keys, AHeldKeyIsOnePressAndReleasesOfKeysNotDownAreDropped) {
   std::vector<std::pair<int, int>> sent;
   {
     linuxoutput::LinuxKeySink sink(std::make_unique<RecordingOutput>(sent));
     sink.Send(Tick({{Key::Left, true},      // not down: dropped
                     {Key::Left, false}}));  // press
-    sink.Send(Tick({{Key::Left, false},     // repeat
+    sink.Send(Tick({{Key::Left, false},     // still held: nothing
                     {Key::Down, false}}));  // press, the other axis
     sink.Send(Tick({{Key::Left, true},      // release
                     {Key::Right, true}}));  // not down: dropped
-    EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{
-                        {KEY_LEFT, 1}, {KEY_LEFT, 2}, {KEY_DOWN, 1}, {KEY_LEFT, 0}}));
+    EXPECT_EQ(sent,
+              (std::vector<std::pair<int, int>>{{KEY_LEFT, 1}, {KEY_DOWN, 1}, {KEY_LEFT, 0}}));
   }
   EXPECT_EQ(sent.back(), (std::pair<int, int>{KEY_DOWN, 0})) << "released at the end";
 }

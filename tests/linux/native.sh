@@ -454,13 +454,14 @@ usage_error "TILTKEYS_INPUT is 'usb': uinput, xtest, or unset for either" ||
 pass "TILTKEYS_INPUT=XTest is xtest; TILTKEYS_INPUT=usb is a usage error"
 
 # --mouse: the pointer moves the way of the tilt, 48 × 30 / 60 = 24 pixels in 50 ms at 50
-# counts, and stays still when level; here through XTest, as uinput cannot be opened. Each
-# reading, 20 ms apart at the default --rate, moves its share, the fractions carried: after N
-# readings the pointer has gone the whole pixels of N × 24 × 20 / 50.
+# counts, and stays still when level; here through XTest, as uinput cannot be opened. It moves
+# for the time that passes, whatever the readings: held a second, about 20 × 24 pixels.
 pointer() { xdotool getmouselocation | awk '{ sub("x:", "", $1); sub("y:", "", $2); print $1, $2 }'; }
-# Whether DISTANCE is what some number of readings at PIXELS in 50 ms go, fractions carried.
+# Whether DISTANCE is what PIXELS in 50 ms go in the second that the tilt was held, give or
+# take the time that the tilt takes to arrive and to go.
 carried() {
-  awk -v p="$1" -v d="$2" 'BEGIN { for (n = 1; n <= 5000; n++) if (int(n * p * 2 / 5) == d) exit 0; exit 1 }'
+  awk -v p="$1" -v d="$2" 'BEGIN { exit !(d >= p * 20 * 0.85 && d <= p * 20 * 1.4) }' ||
+    { echo "$2 pixels, not about 20 × $1" >&2; return 1; }
 }
 run "$tiltkeys" --mouse --list-sensors
 [ "$(tail -n 1 "$out/stdout")" = "pointer: XTest (uinput: not tried)" ] ||
@@ -494,7 +495,7 @@ position 500,500
   fail "--mouse, near edge down by 30 counts: the pointer went from $x $y to $x2 $y2"
 kill -TERM "$pid"
 expect_exit_0 "--mouse"
-pass "--mouse: 24 pixels in 50 ms left at 50 counts, 8 down at 30, a share a reading; still when level"
+pass "--mouse: 24 pixels in 50 ms left at 50 counts, 8 down at 30, for the time held; still when level"
 
 # --stick-floor 50 --curve 2.0 --axes horizontal: one count past the dead zone, half the speed
 # at once, 48 × (0.5 + 0.5 / 60²) = 24 pixels a tick rather than 0.8; a pitch moves nothing.

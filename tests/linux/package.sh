@@ -37,7 +37,7 @@ depends=$(field Depends)
 for library in libc6 libgtk-3-0 libevdev2 libx11-6 libxtst6 libxrandr2 libwayland-client0; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-grep -q "^ Every 50 ms" <<<"$(field Description)" || fail "no long description"
+grep -q "^ With each reading" <<<"$(field Description)" || fail "no long description"
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx "./postinst" || fail "no postinst"
 dpkg-deb -I "$deb" postinst | grep -q "udevadm trigger" || fail "postinst does not trigger udev"
 [ "$(field Recommends)" = libnotify-bin ] || fail "Recommends: '$(field Recommends)', not libnotify-bin"

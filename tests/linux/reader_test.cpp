@@ -301,10 +301,13 @@ TEST(SmoothedReader, TheDeadlinesLevelIsNotSmoothedAndALevelRestartsTheFilter) {
   now = {};
   BackgroundTilt tilt(std::make_unique<GatedReading>(gate), milliseconds(20), Now, false, true);
   Tilt held;
+  // The filter's period is the time between the readings, as the deadline's clock has it.
   for (int reading = 0; reading < 3; ++reading) {
+    now += milliseconds(20);
     gate->Answer(true, 0, 0);
     tilt.Read(held);
   }
+  now += milliseconds(20);
   gate->Answer(true, 0, 60);  // a quick tilt of 15 degrees
   tilt.Read(held);
   EXPECT_GT(held.Horizontal, 20) << "past the dead zone's edge at the first reading";

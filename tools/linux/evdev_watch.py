@@ -64,6 +64,13 @@ def describe(device):
     for code, axis in capabilities.get(ecodes.EV_ABS, []):
         print(f"abs {ecodes.ABS[code]} min {axis.min} max {axis.max} fuzz {axis.fuzz} "
               f"flat {axis.flat} resolution {axis.resolution}")
+    # The kernel's own repeat of held keys (EV_REP), its delay and period in ms; the kernel
+    # answers only for a device that has it.
+    try:
+        delay, period = device.repeat
+        print(f"repeat {delay} {period}")
+    except (OSError, SystemError):  # python3-evdev raises the latter for a device without it
+        print("repeat none")
 
 
 def key_line(event):

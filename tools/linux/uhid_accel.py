@@ -157,8 +157,11 @@ class Hub:
             request, number, rtype, size = struct.unpack_from("<IBBH", event, 4)
             data = event[12:12 + size]
             if rtype == UHID_FEATURE_REPORT and len(data) >= 7:
+                was_on = self.power == FULL_POWER
                 _, self.interval, self.reporting, self.power = struct.unpack_from("<BIBB", data)
-                say(f"interval {self.interval}")
+                if self.power == FULL_POWER and not was_on:
+                    self.streamed = None  # powered up, it streams where it is first
+                say(f"interval {self.interval} reporting {self.reporting} power {self.power}")
             os.write(self.fd, struct.pack("<IIH", UHID_SET_REPORT_REPLY, request, 0)
                      .ljust(EVENT_SIZE, b"\0"))
 

@@ -1,4 +1,4 @@
-// What the class library asks of the window system. Each back end (win32, headless)
+// What the class library asks of the window system. Each back end (win32, gtk, headless)
 // implements these; the build links exactly one.
 #pragma once
 
