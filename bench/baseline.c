@@ -3,7 +3,7 @@
  * first tick does. Built and timed by wine_rhythm.sh. */
 #include <windows.h>
 
-#include "sensor/ShockMgr.h"
+#include "sensor/win32/ShockMgr.h"
 
 static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER) {

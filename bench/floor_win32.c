@@ -5,7 +5,7 @@
  * Built and measured by wine_rhythm.sh. */
 #include <windows.h>
 
-#include "sensor/ShockMgr.h"
+#include "sensor/win32/ShockMgr.h"
 
 static HANDLE device = INVALID_HANDLE_VALUE;
 static BYTE record[SHOCKMGR_RECORD_SIZE];

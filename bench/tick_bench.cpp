@@ -8,7 +8,7 @@
 #include "output/Stick.h"
 #include "platform/host/Devices.h"
 #include "platform/host/Keyboard.h"
-#include "sensor/NotebookTilt.h"
+#include "sensor/win32/NotebookTilt.h"
 #include "steering/Steering.h"
 #include "tools/HeapProbe.h"
 #include "tools/SimulatedShockMgr.h"

@@ -1,6 +1,6 @@
 // The accelerometer: exactly what it asks of the system, how it decodes a record, and how
 // it stays silent when the device is missing or misbehaves.
-#include "sensor/Accelerometer.h"
+#include "sensor/win32/Accelerometer.h"
 
 #include <array>
 #include <memory>

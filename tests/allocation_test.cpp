@@ -1,5 +1,5 @@
 // A tick runs twenty times a second for hours: it must not touch the heap.
-#include "sensor/Accelerometer.h"
+#include "sensor/win32/Accelerometer.h"
 #include "tests/host_fixture.h"
 #include "tools/HeapProbe.h"
 

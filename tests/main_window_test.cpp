@@ -2,7 +2,7 @@
 // order of start-up, every way of closing, and failures at start-up and in handlers.
 #include <algorithm>
 
-#include "sensor/NotebookTilt.h"
+#include "sensor/win32/NotebookTilt.h"
 #include "tests/program_fixture.h"
 #include "tools/HeapProbe.h"
 

@@ -7,8 +7,8 @@
 
 #include "output/Keys.h"
 #include "output/win32/KeybdEvent.h"
-#include "sensor/NotebookTilt.h"
-#include "sensor/SensorApiAccelerometer.h"
+#include "sensor/win32/NotebookTilt.h"
+#include "sensor/win32/SensorApiAccelerometer.h"
 #include "tests/host_fixture.h"
 
 namespace {

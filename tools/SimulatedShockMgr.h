@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/host/Devices.h"
-#include "sensor/ShockMgr.h"
+#include "sensor/win32/ShockMgr.h"
 
 class SimulatedShockMgr : public host::DeviceDriver {
  public:

@@ -28,17 +28,17 @@ void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
     std::fprintf(out, "hdaps %s: cannot be read now\n", hdapsRoot.c_str());
   }
 
-  const std::vector<IioAccelerometer> found = FindIioAccelerometers();
+  const std::vector<IioDevice> found = FindIioDevices();
   if (found.empty()) {
     std::fprintf(out, "iio: no accelerometer\n");
   }
-  for (const IioAccelerometer& accelerometer : found) {
+  for (const IioDevice& accelerometer : found) {
     std::fprintf(out, "iio %s: %s, %s\n", accelerometer.Folder.c_str(),
                  accelerometer.Name.empty() ? "no name" : accelerometer.Name.c_str(),
                  LocationText(accelerometer).c_str());
     try {
-      IioSensor sensor(accelerometer.Folder, options.MountMatrix, options.ReadAt);
-      const MountMatrix& matrix = sensor.Mounting();
+      IioRawReader sensor(accelerometer.Folder, options.MountMatrix, options.ReadAt);
+      const Mounting& matrix = sensor.Mount();
       std::fprintf(out, "  mount matrix: %s (%s)\n", MatrixText(matrix.Rows).c_str(),
                    SourceText(matrix).c_str());
       if (!matrix.Passed.empty()) {

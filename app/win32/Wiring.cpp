@@ -5,7 +5,7 @@
 #include "output/Pointer.h"
 #include "output/win32/KeybdEvent.h"
 #include "output/win32/SendInput.h"
-#include "sensor/NotebookTilt.h"
+#include "sensor/win32/NotebookTilt.h"
 
 std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
   auto program = std::make_unique<Program>(

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "sensor/SensorApi.h"
+#include "sensor/win32/SensorApi.h"
 
 namespace host {
 

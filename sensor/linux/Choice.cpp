@@ -10,11 +10,11 @@ namespace linuxsensor {
 namespace {
 
 SensorChoice ChooseIio(const std::string& how, const std::vector<std::string>& passOver) {
-  std::vector<IioAccelerometer> found = FindIioAccelerometers();
-  std::erase_if(found, [&](const IioAccelerometer& accelerometer) {
+  std::vector<IioDevice> found = FindIioDevices();
+  std::erase_if(found, [&](const IioDevice& accelerometer) {
     return std::find(passOver.begin(), passOver.end(), accelerometer.Folder) != passOver.end();
   });
-  const IioAccelerometer* preferred = PreferredIioAccelerometer(found);
+  const IioDevice* preferred = PreferredIioDevice(found);
   if (preferred == nullptr) {
     return {"", "", how + "no IIO accelerometer"};
   }
@@ -60,7 +60,7 @@ std::unique_ptr<TiltSource> Buffered(const IioTilt& sensor, const SensorOptions&
   }
   auto buffered = std::make_unique<IioBufferTilt>(
       sensor.Twin(), *layout, "/dev/" + folder.substr(folder.rfind('/') + 1), options.Rate,
-      BackgroundTilt::Clock::now, options.Smooth);
+      PolledTilt::Clock::now, options.Smooth);
   if (!buffered->Start()) {
     return nullptr;
   }
@@ -74,8 +74,8 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
   const bool picked = !options.Sensor.empty();
   const std::chrono::milliseconds period(1000 / options.Rate);
   auto beside = [&](std::unique_ptr<TiltSource> sensor, bool onThread) {
-    return std::make_unique<BackgroundTilt>(std::move(sensor), period, BackgroundTilt::Clock::now,
-                                            onThread, options.Smooth);
+    return std::make_unique<PolledTilt>(std::move(sensor), period, PolledTilt::Clock::now, onThread,
+                                        options.Smooth);
   };
   if (choice.Kind == "hdaps") {
     auto sensor = std::make_unique<HdapsSensor>(choice.Folder);
@@ -87,7 +87,7 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
   } else if (choice.Kind == "iio") {
     try {
       auto sensor = std::make_unique<IioTilt>(choice.Folder, options.MountMatrix, options.ReadAt);
-      const MountMatrix& matrix = sensor->Sensor().Mounting();
+      const Mounting& matrix = sensor->Sensor().Mount();
       if (!matrix.Passed.empty()) {
         std::fprintf(stderr, "tiltkeys: %s: %s; the mount matrix is %s\n", choice.Folder.c_str(),
                      matrix.Passed.c_str(), SourceText(matrix).c_str());

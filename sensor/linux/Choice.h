@@ -18,9 +18,9 @@ struct SensorOptions {
   std::string Sensor;                 // "" (choose), "hdaps", "iio", or an IIO device's folder
   std::optional<Matrix> MountMatrix;  // the user's, for every IIO accelerometer
   std::string HdapsRoot = kHdapsRoot;
-  IioSensor::ReadAt ReadAt = nullptr;  // how IIO's raw files are read: pread where null
-  bool Smooth = false;                 // --smooth: each reading through the One Euro filter
-  int Rate = 50;                       // --rate: readings a second
+  IioRawReader::ReadAt ReadAt = nullptr;  // how IIO's raw files are read: pread where null
+  bool Smooth = false;                    // --smooth: each reading through the One Euro filter
+  int Rate = 50;                          // --rate: readings a second
 };
 
 struct SensorChoice {

@@ -46,7 +46,7 @@ HotplugAccelerometer::HotplugAccelerometer(SensorOptions options, bool readerThr
   if (!options_.Sensor.empty() && options_.Sensor != "hdaps" && options_.Sensor != "iio") {
     options_.Sensor = Canonical(options_.Sensor);
   }
-  for (const IioAccelerometer& accelerometer : FindIioAccelerometers()) {
+  for (const IioDevice& accelerometer : FindIioDevices()) {
     announced_.insert(accelerometer.Folder);
   }
   Choose();
@@ -116,7 +116,7 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
     name_ = choice.Kind;  // hdaps; an IIO device by its driver's name, where it has one
     iio_ = choice.Kind == "iio";
     if (iio_) {
-      for (const IioAccelerometer& accelerometer : FindIioAccelerometers()) {
+      for (const IioDevice& accelerometer : FindIioDevices()) {
         if (accelerometer.Folder == folder_ && !accelerometer.Name.empty()) {
           name_ = accelerometer.Name;
         }
@@ -163,7 +163,7 @@ void HotplugAccelerometer::OnHotplug() {
   // (the mount matrix, the location) not yet set: it is taken when its own announcement comes.
   // A HID sensor hub's trigger, an IIO device too, is often announced before its accelerometer.
   std::vector<std::string> passOver = removed;
-  for (const IioAccelerometer& accelerometer : FindIioAccelerometers()) {
+  for (const IioDevice& accelerometer : FindIioDevices()) {
     if (announced_.count(accelerometer.Folder) == 0) {
       passOver.push_back(accelerometer.Folder);
     }

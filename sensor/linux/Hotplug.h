@@ -3,7 +3,7 @@
 // none steers, or one preferred to the one that steers, takes over from its first reading; the
 // one that steers gone, its keys are released and the next one found takes over. A device
 // pinned with --sensor is taken again when it comes back. The sensor is read beside the event
-// loop (BackgroundTilt), and udev's news is taken on the loop.
+// loop (PolledTilt), and udev's news is taken on the loop.
 #pragma once
 
 #include <chrono>
@@ -46,7 +46,7 @@ class HotplugAccelerometer final : public TiltSource {
   // Takes udev's news and chooses again; the loop calls it when the descriptor is readable.
   void OnHotplug();
   // The sensor that steers now: its folder, "" if none.
-  const std::string& Steering() const { return folder_; }
+  const std::string& SteeringFolder() const { return folder_; }
 
  private:
   void Choose(const std::vector<std::string>& passOver = {});

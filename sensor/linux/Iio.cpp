@@ -31,121 +31,9 @@ std::optional<double> NumberAttribute(const UdevDevice& device, const std::strin
   return value;
 }
 
-int DeviceNumber(const std::string& folder) {
-  const std::string name = folder.substr(folder.rfind('/') + 1);
-  int number = 0;
-  const auto digits = name.find_first_of("0123456789");
-  if (digits != std::string::npos) {
-    std::from_chars(name.data() + digits, name.data() + name.size(), number);
-  }
-  return number;
-}
-
-// Where the device sits, and who says so: the kernel first, then udev's hardware database.
-void Locate(const UdevDevice& device, IioAccelerometer& accelerometer) {
-  const std::string label = TrimmedValue(device.Attribute("label").value_or(""));
-  const std::string location = TrimmedValue(device.Attribute("location").value_or(""));
-  const std::string udev = TrimmedValue(device.Property("ACCEL_LOCATION").value_or(""));
-  const struct {
-    const std::string& Value;
-    const char* Base;
-    const char* Display;
-    const char* Source;
-  } sources[] = {
-      {label, "accel-base", "accel-display", "its label"},
-      {location, "base", "lid", "its location"},
-      {udev, "base", "display", "udev's ACCEL_LOCATION"},
-  };
-  for (const auto& source : sources) {
-    if (source.Value == source.Base || source.Value == source.Display) {
-      accelerometer.Location = source.Value == source.Base ? "base" : "display";
-      accelerometer.LocationSource = source.Source;
-      return;
-    }
-  }
-}
-
-Matrix RightHanded(Matrix m) {
-  // The hardware database's matrices are written for screen rotation, which looks at X and Y
-  // only: many leave the Z row as it was, so that the matrix is a reflection, and two repeat
-  // a row. A chip is right-handed, as the device's frame is, so the Z row is X × Y.
-  m[6] = m[1] * m[5] - m[2] * m[4];
-  m[7] = m[2] * m[3] - m[0] * m[5];
-  m[8] = m[0] * m[4] - m[1] * m[3];
-  return m;
-}
-
 }  // namespace
 
-std::vector<IioAccelerometer> FindIioAccelerometers() {
-  std::vector<IioAccelerometer> found;
-  for (const auto& device : IioDevices()) {
-    if (!device->HasAttribute("in_accel_x_raw") || !device->HasAttribute("in_accel_y_raw") ||
-        !device->HasAttribute("in_accel_z_raw")) {
-      continue;
-    }
-    IioAccelerometer accelerometer{device->Folder(),
-                                   TrimmedValue(device->Attribute("name").value_or("")), "", ""};
-    Locate(*device, accelerometer);
-    found.push_back(accelerometer);
-  }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return DeviceNumber(a.Folder) < DeviceNumber(b.Folder);
-  });
-  return found;
-}
-
-const IioAccelerometer* PreferredIioAccelerometer(const std::vector<IioAccelerometer>& found) {
-  for (const char* location : {"base", "", "display"}) {
-    for (const IioAccelerometer& accelerometer : found) {
-      if (accelerometer.Location == location) {
-        return &accelerometer;
-      }
-    }
-  }
-  return nullptr;
-}
-
-namespace {
-
-// The matrix by the order of sources; with no device, the user's or none.
-MountMatrix MountMatrixOf(const UdevDevice* device, const std::string& folder,
-                          const std::optional<Matrix>& user) {
-  MountMatrix found;
-  if (user) {
-    found.Rows = *user;
-    found.Source = "--mount-matrix";
-    return found;
-  }
-  if (device == nullptr) {
-    return found;
-  }
-  if (const std::optional<std::string> text = device->Property("ACCEL_MOUNT_MATRIX")) {
-    if (ParseMountMatrix(*text, found.Rows)) {
-      found.Source = "udev's ACCEL_MOUNT_MATRIX";
-      return found;
-    }
-    found.Passed = "udev's ACCEL_MOUNT_MATRIX is not a 3 × 3 matrix: '" + *text + "'";
-  }
-  for (const char* name : {"in_accel_mount_matrix", "in_mount_matrix", "mount_matrix"}) {
-    if (const std::optional<std::string> text = device->Attribute(name)) {
-      if (!ParseMountMatrix(*text, found.Rows)) {
-        throw IioFormatError(folder + "/" + name + " is not a 3 × 3 matrix: '" + *text + "'");
-      }
-      found.Source = name;
-      return found;
-    }
-  }
-  return found;
-}
-
-}  // namespace
-
-MountMatrix FindMountMatrix(const std::string& folder, const std::optional<Matrix>& user) {
-  return MountMatrixOf(UdevDevice::AtFolder(folder).get(), folder, user);
-}
-
-IioSensor::IioSensor(std::string folder, const std::optional<Matrix>& user, ReadAt readAt)
+IioRawReader::IioRawReader(std::string folder, const std::optional<Matrix>& user, ReadAt readAt)
     : folder_(std::move(folder)), readAt_(readAt != nullptr ? readAt : ::pread) {
   const std::unique_ptr<UdevDevice> device = UdevDevice::AtFolder(folder_);
   if (device == nullptr) {
@@ -165,15 +53,15 @@ IioSensor::IioSensor(std::string folder, const std::optional<Matrix>& user, Read
     }
     offset_[axis] = NumberAttribute(*device, prefix + "_offset").value_or(sharedOffset.value_or(0));
   }
-  matrix_ = MountMatrixOf(device.get(), folder_, user);
+  matrix_ = MountingOf(device.get(), folder_, user);
   applied_ = RightHanded(matrix_.Rows);
 }
 
-IioSensor::~IioSensor() {
+IioRawReader::~IioRawReader() {
   Close();
 }
 
-IioSensor::IioSensor(const IioSensor& other)
+IioRawReader::IioRawReader(const IioRawReader& other)
     : folder_(other.folder_),
       readAt_(other.readAt_),
       scale_(other.scale_),
@@ -181,7 +69,7 @@ IioSensor::IioSensor(const IioSensor& other)
       matrix_(other.matrix_),
       applied_(other.applied_) {}
 
-void IioSensor::Close() {
+void IioRawReader::Close() {
   for (int& fd : fds_) {
     if (fd >= 0) {
       ::close(fd);
@@ -190,7 +78,7 @@ void IioSensor::Close() {
   }
 }
 
-bool IioSensor::Open() {
+bool IioRawReader::Open() {
   Close();
   for (int axis = 0; axis < 3; ++axis) {
     const std::string raw = folder_ + "/in_accel_" + kAxes[axis] + "_raw";
@@ -203,7 +91,7 @@ bool IioSensor::Open() {
   return true;
 }
 
-bool IioSensor::Read(Vector3& reading) {
+bool IioRawReader::Read(Vector3& reading) {
   if (fds_[0] < 0 && !Open()) {
     return false;
   }
@@ -233,7 +121,7 @@ bool IioSensor::Read(Vector3& reading) {
   return Convert(raw, reading);
 }
 
-bool IioSensor::Convert(const std::array<std::int64_t, 3>& raw, Vector3& reading) const {
+bool IioRawReader::Convert(const std::array<std::int64_t, 3>& raw, Vector3& reading) const {
   std::array<double, 3> chip{};
   for (int axis = 0; axis < 3; ++axis) {
     chip[axis] = (static_cast<double>(raw[axis]) + offset_[axis]) * scale_[axis];
@@ -249,27 +137,6 @@ bool IioSensor::Convert(const std::array<std::int64_t, 3>& raw, Vector3& reading
              m[3] * chip[0] + m[4] * chip[1] + m[5] * chip[2],
              m[6] * chip[0] + m[7] * chip[1] + m[8] * chip[2]};
   return true;
-}
-
-bool IsIioFolder(const std::string& folder) {
-  return ::access((folder + "/in_accel_x_raw").c_str(), F_OK) == 0;
-}
-
-std::string LocationText(const IioAccelerometer& accelerometer) {
-  if (accelerometer.Location.empty()) {
-    return "location not given";
-  }
-  return "in the " + accelerometer.Location + " (from " + accelerometer.LocationSource + ")";
-}
-
-std::string SourceText(const MountMatrix& matrix) {
-  if (matrix.Source == "none") {
-    return "none given, so the identity";
-  }
-  if (matrix.Source == "--mount-matrix") {
-    return "from --mount-matrix";
-  }
-  return "from " + matrix.Source;
 }
 
 bool IioTilt::Read(Tilt& tilt) {

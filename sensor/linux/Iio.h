@@ -1,8 +1,8 @@
-// Accelerometers that Linux serves through its IIO subsystem (HID sensor hubs of convertibles,
-// i2c chips of tablets, ChromeOS EC sensors), found through udev: a device of the iio
-// subsystem with in_accel_{x,y,z}_raw, a scale (shared in_accel_scale or per channel
-// in_accel_x_scale, in m/s² per count), an optional offset, value = (raw + offset) × scale,
-// and a mount matrix that turns the chip's axes into the device's.
+// An accelerometer that Linux serves through its IIO subsystem (HID sensor hubs of convertibles,
+// i2c chips of tablets, ChromeOS EC sensors), read raw: in_accel_{x,y,z}_raw, a scale (shared
+// in_accel_scale or per channel in_accel_x_scale, in m/s² per count), an optional offset,
+// value = (raw + offset) × scale, turned into the device's axes by its mount matrix
+// (IioMounting.h); and those readings as tilt. Where they are, IioDiscovery.h.
 #pragma once
 
 #include <sys/types.h>
@@ -16,72 +16,28 @@
 #include <vector>
 
 #include "sensor/GravityTilt.h"
-#include "sensor/MountMatrix.h"
 #include "sensor/TiltSource.h"
+#include "sensor/linux/IioDiscovery.h"
+#include "sensor/linux/IioMounting.h"
 
 namespace linuxsensor {
-
-// Where an accelerometer's mount matrix came from, first found wins: the user's
-// --mount-matrix, udev's ACCEL_MOUNT_MATRIX (systemd's hardware database), the kernel's
-// in_accel_mount_matrix, in_mount_matrix or mount_matrix, else none (the identity).
-struct MountMatrix {
-  Matrix Rows{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::string Source = "none";
-  // A malformed udev property that was passed over, in words; "" if there was none.
-  std::string Passed;
-};
-
-// An accelerometer's folder, its driver's name, and where it sits: "base" or "display" from
-// its `label` (accel-base, accel-display) or ChromeOS' `location` (base, lid), else from udev's
-// ACCEL_LOCATION (base, display), else "".
-struct IioAccelerometer {
-  std::string Folder;
-  std::string Name;
-  std::string Location;
-  std::string LocationSource;  // "its label", "its location", "udev's ACCEL_LOCATION" or ""
-};
-
-// The accelerometers there are now, in device order; other IIO devices are left out.
-std::vector<IioAccelerometer> FindIioAccelerometers();
-
-// Whether `folder` holds an IIO accelerometer's raw files.
-bool IsIioFolder(const std::string& folder);
-
-// "in the base (from its label)", or "location not given".
-std::string LocationText(const IioAccelerometer& accelerometer);
-
-// The one to steer with: in the base rather than in the display, whose sensor moves with the
-// lid; then the first. Null if there is none.
-const IioAccelerometer* PreferredIioAccelerometer(const std::vector<IioAccelerometer>& found);
-
-// A malformed attribute (scale, offset, the kernel's mount matrix), which would steer wrongly.
-struct IioFormatError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// "from udev's ACCEL_MOUNT_MATRIX", "none given, so the identity" and the like.
-std::string SourceText(const MountMatrix& matrix);
-
-// The mount matrix of the accelerometer in `folder`, by the order above. Throws
-// IioFormatError for a malformed kernel attribute.
-MountMatrix FindMountMatrix(const std::string& folder, const std::optional<Matrix>& user);
 
 // One accelerometer, read raw, on demand. The raw files stay open and are re-read from offset 0;
 // after a failure other than EBUSY they are opened afresh, as the device may have gone and
 // come back. EBUSY is a driver that streams its buffer to another program: reads fail until
 // it stops.
-class IioSensor {
+class IioRawReader {
  public:
   using ReadAt = ssize_t (*)(int fd, void* buffer, size_t size, off_t offset);
 
   // Reads the scale, offsets and mount matrix; throws IioFormatError if one is malformed.
   // `readAt` reads the raw files: pread where null (tests hand in one that fails).
-  explicit IioSensor(std::string folder, const std::optional<Matrix>& user = std::nullopt,
-                     ReadAt readAt = nullptr);
-  ~IioSensor();
+  explicit IioRawReader(std::string folder, const std::optional<Matrix>& user = std::nullopt,
+                        ReadAt readAt = nullptr);
+  ~IioRawReader();
   // The same accelerometer, read through descriptors of its own, opened at its first read.
-  IioSensor(const IioSensor& other);
-  IioSensor& operator=(const IioSensor&) = delete;
+  IioRawReader(const IioRawReader& other);
+  IioRawReader& operator=(const IioRawReader&) = delete;
 
   // True if the three raw files opened.
   bool Open();
@@ -93,7 +49,7 @@ class IioSensor {
   bool Convert(const std::array<std::int64_t, 3>& raw, Vector3& reading) const;
 
   const std::string& Folder() const { return folder_; }
-  const MountMatrix& Mounting() const { return matrix_; }
+  const Mounting& Mount() const { return matrix_; }
   // Whether the last read failed as busy.
   bool Busy() const { return busy_; }
 
@@ -105,7 +61,7 @@ class IioSensor {
   std::array<int, 3> fds_{-1, -1, -1};
   std::array<double, 3> scale_{};
   std::array<double, 3> offset_{};
-  MountMatrix matrix_;
+  Mounting matrix_;
   Matrix applied_{};  // the rows applied: the matrix with its Z row made X × Y
   bool busy_ = false;
 };
@@ -115,13 +71,13 @@ class IioSensor {
 // becomes so.
 class IioTilt final : public TiltSource {
  public:
-  // Throws IioFormatError, as IioSensor does.
+  // Throws IioFormatError, as IioRawReader does.
   IioTilt(const std::string& folder, const std::optional<Matrix>& user,
-          IioSensor::ReadAt readAt = nullptr)
+          IioRawReader::ReadAt readAt = nullptr)
       : sensor_(folder, user, readAt) {}
 
   bool Open() { return sensor_.Open(); }
-  const IioSensor& Sensor() const { return sensor_; }
+  const IioRawReader& Sensor() const { return sensor_; }
 
   bool Read(Tilt& tilt) override;
   void Level() override { tilt_.Level(); }
@@ -134,7 +90,7 @@ class IioTilt final : public TiltSource {
   IioTilt(const IioTilt&) = default;
 
  private:
-  IioSensor sensor_;
+  IioRawReader sensor_;
   GravityTilt tilt_;
   bool saidBusy_ = false;
 };

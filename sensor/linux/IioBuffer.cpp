@@ -15,120 +15,26 @@
 #include <mutex>
 
 #include "sensor/linux/Loop.h"
-#include "sensor/linux/Udev.h"
+#include "sensor/linux/Sysfs.h"
 
 namespace linuxsensor {
 namespace {
 
-constexpr const char* kProxy = "net.hadess.SensorProxy";
 constexpr int kLength = 128;  // the buffer's samples, as iio-sensor-proxy sets it
-// How long a sensor's choice waits for the system bus to say whether the proxy runs: the loop
-// waits with it, so not long. A bus that does not answer by then counts as no proxy.
-constexpr int kBusAnswer = 100;  // ms
-
-std::optional<std::string> ReadText(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return std::nullopt;
-  }
-  char text[256];
-  const ssize_t got = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (got < 0) {
-    return std::nullopt;
-  }
-  std::string value(text, static_cast<std::size_t>(got));
-  while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) {
-    value.pop_back();
-  }
-  return value;
-}
-
-bool WriteText(const std::string& path, const std::string& value) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  const std::string line = value + "\n";
-  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  ::close(fd);
-  return written;
-}
-
-bool Exists(const std::string& path) {
-  return ::access(path.c_str(), F_OK) == 0;
-}
 
 // The device's own trigger: a HID sensor hub's is named for the sensor and its number.
 std::string OwnTrigger(const std::string& folder) {
-  const std::string name = ReadText(folder + "/name").value_or("");
-  const std::string device = folder.substr(folder.rfind('/') + 1);
-  const auto digits = device.find_first_of("0123456789");
-  return name + "-dev" + (digits == std::string::npos ? "" : device.substr(digits));
+  return ReadAttribute(folder + "/name").value_or("") + "-dev" +
+         std::to_string(IioDeviceNumber(folder));
 }
 
 }  // namespace
-
-std::string WhyRaw(const BufferFacts& facts) {
-  if (!facts.HasBuffer) {
-    return "it has no buffer";
-  }
-  if (!facts.HidHub) {
-    return "its buffer is left alone: only a HID sensor hub's leaves raw reads working";
-  }
-  if (facts.Enabled) {
-    return "the buffer is held by another program";
-  }
-  if (!facts.Writable) {
-    return "only root may enable its buffer";
-  }
-  if (facts.ProxyOnBus) {
-    return "the buffer is iio-sensor-proxy's, which runs";
-  }
-  return "";
-}
-
-BufferFacts FindBufferFacts(const std::string& folder) {
-  BufferFacts facts;
-  const std::string elements = folder + "/scan_elements/";
-  facts.HasBuffer = Exists(elements + "in_accel_x_en") && Exists(elements + "in_accel_y_en") &&
-                    Exists(elements + "in_accel_z_en") && Exists(folder + "/buffer/enable") &&
-                    Exists(folder + "/trigger/current_trigger");
-  if (const std::unique_ptr<UdevDevice> device = UdevDevice::AtFolder(folder)) {
-    facts.HidHub = device->Under("hid");
-  }
-  facts.Enabled = ReadText(folder + "/buffer/enable").value_or("0") != "0";
-  facts.Writable = ::access((folder + "/buffer/enable").c_str(), W_OK) == 0 &&
-                   ::access((elements + "in_accel_x_en").c_str(), W_OK) == 0;
-  if (facts.HasBuffer && facts.HidHub && !facts.Enabled && facts.Writable) {
-    facts.ProxyOnBus = SensorProxyOnBus();
-  }
-  return facts;
-}
-
-bool SensorProxyOnBus() {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
-  if (bus == nullptr) {
-    return false;
-  }
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", kProxy), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kBusAnswer,
-      nullptr, nullptr);
-  gboolean owned = FALSE;
-  if (reply != nullptr) {
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
-  }
-  g_object_unref(bus);
-  return owned != FALSE;
-}
 
 // One raw read at a time, asked by the loop, made on a thread of its own (a read of a hub that
 // stalls blocks for seconds), through a copy of the sensor; the answer wakes the loop through
 // the eventfd. The thread owns it with the loop, and ends once the loop has let it go.
 struct IioBufferTilt::Confirm {
-  explicit Confirm(const IioSensor& sensor) : Sensor(sensor) {}
+  explicit Confirm(const IioRawReader& sensor) : Sensor(sensor) {}
   ~Confirm() {
     if (Wake >= 0) {
       ::close(Wake);
@@ -154,7 +60,7 @@ struct IioBufferTilt::Confirm {
     }
   }
 
-  IioSensor Sensor;
+  IioRawReader Sensor;
   int Wake = -1;
   std::mutex Mutex;
   std::condition_variable Changed;
@@ -173,11 +79,7 @@ IioBufferTilt::IioBufferTilt(std::unique_ptr<IioTilt> sensor, ScanLayout layout,
       rate_(rate),
       now_(now),
       smooth_(smooth),
-      lastGood_(now()) {
-  if (smooth_) {
-    smoothing_.emplace();
-  }
-}
+      freshness_(now(), smooth) {}
 
 IioBufferTilt::~IioBufferTilt() {
   if (proxyWatch_ != 0) {
@@ -190,11 +92,11 @@ IioBufferTilt::~IioBufferTilt() {
 }
 
 bool IioBufferTilt::Set(const std::string& path, const std::string& value, bool toDevice) {
-  const std::optional<std::string> before = ReadText(path);
+  const std::optional<std::string> before = ReadAttribute(path);
   if (before == value) {
     return true;
   }
-  if (!WriteText(path, value)) {
+  if (!WriteAttribute(path, value)) {
     return false;
   }
   if (before) {
@@ -209,7 +111,7 @@ void IioBufferTilt::Restore(bool deviceAnswers) {
   // left as this program set it, and the program ends at once.
   for (auto at = written_.rbegin(); at != written_.rend(); ++at) {
     if (deviceAnswers || !at->ToDevice) {
-      WriteText(at->Path, at->Was);
+      WriteAttribute(at->Path, at->Was);
     }
   }
   written_.clear();
@@ -240,7 +142,7 @@ bool IioBufferTilt::Take() {
   // The rate that the hub really gives may be another than the one asked: it is the one used.
   const std::string frequency = folder_ + "/in_accel_sampling_frequency";
   Set(frequency, std::to_string(rate_), true);
-  if (const std::optional<std::string> given = ReadText(frequency)) {
+  if (const std::optional<std::string> given = ReadAttribute(frequency)) {
     char* end = nullptr;
     const double hertz = std::strtod(given->c_str(), &end);
     if (end != given->c_str() && hertz >= 1 && hertz <= 1000 && std::lround(hertz) != rate_) {
@@ -250,14 +152,14 @@ bool IioBufferTilt::Take() {
     }
   }
   const std::string trigger = folder_ + "/trigger/current_trigger";
-  if (ReadText(trigger).value_or("").empty() && !Set(trigger, OwnTrigger(folder_))) {
+  if (ReadAttribute(trigger).value_or("").empty() && !Set(trigger, OwnTrigger(folder_))) {
     return false;
   }
   fd_ = ::open(device_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
     return false;  // held by another program, which may not have enabled the buffer yet
   }
-  if (!WriteText(folder_ + "/buffer/enable", "1")) {
+  if (!WriteAttribute(folder_ + "/buffer/enable", "1")) {
     ::close(fd_);
     fd_ = -1;
     return false;
@@ -265,10 +167,10 @@ bool IioBufferTilt::Take() {
   source_ = NewLoopSource(this, Dispatch);
   deviceTag_ =
       g_source_add_unix_fd(source_, fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
-  lastGood_ = now_();
+  freshness_.Wait(now_());
   // Should iio-sensor-proxy start while this program steers, the buffer is left to it.
   proxyWatch_ = g_bus_watch_name(
-      G_BUS_TYPE_SYSTEM, kProxy, G_BUS_NAME_WATCHER_FLAGS_NONE,
+      G_BUS_TYPE_SYSTEM, kSensorProxy, G_BUS_NAME_WATCHER_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, const gchar*, gpointer self) {
         // Not from within the watcher, which Yield ends.
         auto& owner = *static_cast<IioBufferTilt*>(self);
@@ -288,7 +190,7 @@ bool IioBufferTilt::Take() {
 }
 
 bool IioBufferTilt::BufferOn() const {
-  return ReadText(folder_ + "/buffer/enable").value_or("0") != "0";
+  return ReadAttribute(folder_ + "/buffer/enable").value_or("0") != "0";
 }
 
 void IioBufferTilt::Close() {
@@ -307,9 +209,9 @@ void IioBufferTilt::Close() {
     // Still open, the device is this program's alone, so an enabled buffer is its own, and so
     // is what was set for it: all of it goes back as it was.
     if (BufferOn()) {
-      WriteText(folder_ + "/buffer/enable", "0");
+      WriteAttribute(folder_ + "/buffer/enable", "0");
     }
-    Restore(!asked_ && now_() - lastGood_ < BackgroundTilt::kStale);
+    Restore(!asked_ && !freshness_.Stale(now_()));
     ::close(fd_);
     fd_ = -1;
   }
@@ -325,8 +227,8 @@ void IioBufferTilt::Yield(const char* why) {
   }
   std::fprintf(stderr, "tiltkeys: %s: %s; reading it raw at %d Hz\n", folder_.c_str(), why, rate_);
   Close();
-  raw_ = std::make_unique<BackgroundTilt>(sensor_->Twin(), std::chrono::milliseconds(1000 / rate_),
-                                          now_, true, smooth_);
+  raw_ = std::make_unique<PolledTilt>(sensor_->Twin(), std::chrono::milliseconds(1000 / rate_),
+                                      now_, true, smooth_);
   if (ready_) {
     raw_->Pace(ready_);
   }
@@ -374,15 +276,13 @@ void IioBufferTilt::TakeScans() {
       if (!sensor_->Take(DecodeScan(layout_, scans + at), tilt)) {
         continue;
       }
+      // Made at the scan's timestamp, where it has one.
+      const PolledTilt::Clock::time_point now = now_();
       const std::optional<std::int64_t> stamp = DecodeScanTime(layout_, scans + at);
-      const std::chrono::nanoseconds time =
-          stamp ? std::chrono::nanoseconds(*stamp) : now_().time_since_epoch();
-      const auto since = std::chrono::duration_cast<std::chrono::microseconds>(time - sampled_);
-      sampled_ = time;
-      latest_ = smoothing_ ? smoothing_->Next(tilt, since) : tilt;
+      latest_ = freshness_.Took(tilt, now,
+                                stamp ? std::chrono::nanoseconds(*stamp) : now.time_since_epoch());
       fresh_ = true;
       everGood_ = true;
-      lastGood_ = now_();
       answered_.reset();  // a raw read's answer is older than this sample
       if (ready_) {
         ready_();  // each sample decided as it comes
@@ -433,7 +333,7 @@ void IioBufferTilt::TakeConfirmed() {
 void IioBufferTilt::ArmDeadline() {
   // Unpaced, the window's timer ticks, and no deadline wakes the loop; lost, the raw reader's.
   if (ready_ && source_ != nullptr) {
-    WakeAfter(source_, lastGood_ + BackgroundTilt::kStale - now_());
+    WakeAfter(source_, freshness_.Left(now_()));
   }
 }
 
@@ -446,29 +346,24 @@ bool IioBufferTilt::Read(Tilt& tilt) {
     tilt = latest_;
     return true;
   }
-  const BackgroundTilt::Clock::time_point now = now_();
+  const PolledTilt::Clock::time_point now = now_();
   if (answered_) {
     // The raw read that confirms the last sample (or moves from it, or before the first gives
     // the rest point); failed, level.
-    const bool good = *answered_ && sensor_->Take(confirmed_, tilt);
+    Tilt confirmed;
+    const bool good = *answered_ && sensor_->Take(confirmed_, confirmed);
     answered_.reset();
     everGood_ = everGood_ || good;
-    if (!good) {
-      tilt = {};
-    }
-    lastGood_ = now;
+    tilt = good ? freshness_.Took(confirmed, now) : freshness_.Lapsed();
+    freshness_.Wait(now);
     ArmDeadline();
     return true;
   }
-  if (now - lastGood_ < BackgroundTilt::kStale) {
+  if (!freshness_.Stale(now)) {
     return false;
   }
   if (asked_) {
-    // The raw read has not answered in 250 ms: level.
-    tilt = {};
-    if (smoothing_) {
-      smoothing_->Restart();
-    }
+    tilt = freshness_.Lapsed();  // the raw read has not answered in 250 ms: level
     return true;
   }
   if (!BufferOn()) {
@@ -479,14 +374,14 @@ bool IioBufferTilt::Read(Tilt& tilt) {
   // last sample stands, or, before the first, where the machine rests. Its answer has 250 ms,
   // as a sample has; until the first reading, the tilt is level.
   Ask();
-  if (!asked_ || !everGood_) {
-    tilt = {};  // no thread for the read, or nothing read yet: level
-    lastGood_ = asked_ ? now : lastGood_;
+  if (asked_) {
+    freshness_.Wait(now);
     ArmDeadline();
+  }
+  if (!asked_ || !everGood_) {
+    tilt = freshness_.Lapsed();  // no thread for the read, or nothing read yet: level
     return true;
   }
-  lastGood_ = now;
-  ArmDeadline();
   return false;
 }
 
@@ -496,9 +391,7 @@ void IioBufferTilt::Level() {
     return;
   }
   sensor_->Level();
-  if (smoothing_) {
-    smoothing_->Restart();
-  }
+  freshness_.Restart();
   answered_.reset();
 }
 

@@ -1,15 +1,14 @@
 // A HID sensor hub's accelerometer, read through its buffer: the hub pushes a report a sample,
 // all three axes from one sample, and the event loop polls /dev/iio:deviceN for it, with no
-// thread and no request to the hub. The buffer is taken only where nobody else has it: only
-// one program can own it, and GNOME's iio-sensor-proxy, which enables it for its whole run,
-// turns it off when it cannot have it. An I²C accelerometer's buffer is never taken, since its
-// raw reads then fail as busy, and those are what the proxy reads. Where the buffer is not to
-// be had, or is lost while steering (a read fails, or its enable reads 0 again), the sensor is
-// read raw on a thread at --rate (BackgroundTilt), from the same rest point.
+// thread and no request to the hub. It is taken only where nobody else has it (BufferChoice.h);
+// what this program sets for it goes back as it was when it ends. Where the buffer is lost
+// while steering (a read fails, or its enable reads 0 again), the sensor is read raw on a
+// thread at --rate (PolledTilt), from the same rest point.
 //
 // A hub whose change sensitivity is set (its hysteresis) sends nothing while the machine is
 // still. The last sample then stands: at the 250 ms deadline one raw read confirms it, or
-// else the tilt is level. Before the first sample, the deadline is level, as for every sensor.
+// else the tilt is level. A hub that is still from the start is read raw at the first
+// deadline too, for its rest point; until then the tilt is level, as for every sensor.
 #pragma once
 
 #include <chrono>
@@ -21,41 +20,22 @@
 #include <vector>
 
 #include "sensor/TiltSource.h"
+#include "sensor/linux/BufferChoice.h"
 #include "sensor/linux/Iio.h"
 #include "sensor/linux/Reader.h"
 #include "sensor/linux/Scan.h"
-#include "steering/Smoothing.h"
 
 namespace linuxsensor {
 
-// What decides between the buffer and raw reads.
-struct BufferFacts {
-  bool HidHub = false;      // a HID sensor hub's accelerometer
-  bool HasBuffer = false;   // scan elements for x, y and z, buffer/enable and a trigger
-  bool Enabled = false;     // buffer/enable reads 1: another program streams it
-  bool Writable = false;    // this program may enable it (root, or granted by a udev rule)
-  bool ProxyOnBus = false;  // net.hadess.SensorProxy is on the system bus
-};
-
-// "" where the buffer is to be taken; else why the sensor is read raw, for --list-sensors.
-std::string WhyRaw(const BufferFacts& facts);
-
-// The facts of the accelerometer in `folder`; the proxy is asked of the system bus only where
-// it matters.
-BufferFacts FindBufferFacts(const std::string& folder);
-
-// Whether net.hadess.SensorProxy is on the system bus; false where there is no system bus.
-bool SensorProxyOnBus();
-
 class IioBufferTilt final : public TiltSource {
  public:
-  using Now = BackgroundTilt::Now;
+  using Now = PolledTilt::Now;
 
   // `sensor` converts the raw values and reads raw where needed; `device` is its character
   // device (/dev/iio:deviceN), `rate` the samples a second asked of the hub. Nothing is taken
   // until Start.
   IioBufferTilt(std::unique_ptr<IioTilt> sensor, ScanLayout layout, std::string device, int rate,
-                Now now = BackgroundTilt::Clock::now, bool smooth = false);
+                Now now = PolledTilt::Clock::now, bool smooth = false);
   // Turns the buffer off again, if it is still this program's.
   ~IioBufferTilt() override;
   IioBufferTilt(const IioBufferTilt&) = delete;
@@ -112,19 +92,17 @@ class IioBufferTilt final : public TiltSource {
   void* deviceTag_ = nullptr;
   unsigned proxyWatch_ = 0;  // the system bus watched for iio-sensor-proxy
   unsigned proxyIdle_ = 0;   // the loop's turn to leave it the buffer
-  BackgroundTilt::Clock::time_point lastGood_;
-  std::chrono::nanoseconds sampled_{0};  // the last sample's time: its timestamp, or when read
+  Freshness freshness_;
   bool everGood_ = false;
   bool fresh_ = false;  // a sample has come that no tick has taken
   Tilt latest_;
-  std::optional<Smoothing> smoothing_;
   std::function<void()> ready_;
   std::shared_ptr<Confirm> confirm_;  // the raw read at a deadline of silence, on its thread
   void* confirmTag_ = nullptr;        // its eventfd, in the loop's source
   bool asked_ = false;                // a raw read asked and not yet answered
   std::optional<bool> answered_;      // its answer, good or not, not yet taken by a tick
   Vector3 confirmed_;
-  std::unique_ptr<BackgroundTilt> raw_;  // once the buffer is lost
+  std::unique_ptr<PolledTilt> raw_;  // once the buffer is lost
 };
 
 }  // namespace linuxsensor

@@ -13,7 +13,7 @@
 
 namespace linuxsensor {
 
-struct BackgroundTilt::Shared {
+struct PolledTilt::Shared {
   std::unique_ptr<TiltSource> Reader;
   std::chrono::milliseconds Period;
   std::atomic<std::uint64_t> Latest{0};  // the last good reading: horizontal high, vertical low
@@ -49,12 +49,9 @@ Tilt Unpack(std::uint64_t packed) {
 
 }  // namespace
 
-BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltSource> reading,
-                               std::chrono::milliseconds period, Now now, bool thread, bool smooth)
-    : shared_(std::make_shared<Shared>()), now_(now), lastGood_(now()) {
-  if (smooth) {
-    smoothing_.emplace();
-  }
+PolledTilt::PolledTilt(std::unique_ptr<TiltSource> reading, std::chrono::milliseconds period,
+                       Now now, bool thread, bool smooth)
+    : shared_(std::make_shared<Shared>()), now_(now), freshness_(now(), smooth) {
   shared_->Reader = std::move(reading);
   shared_->Period = period;
   if (!thread) {
@@ -64,7 +61,7 @@ BackgroundTilt::BackgroundTilt(std::unique_ptr<TiltSource> reading,
   threaded_ = StartBeside([shared = shared_] { Run(shared); });
 }
 
-BackgroundTilt::~BackgroundTilt() {
+PolledTilt::~PolledTilt() {
   shared_->Stop.store(true, std::memory_order_relaxed);
   if (pace_ != nullptr) {
     FreeLoopSource(pace_);
@@ -75,7 +72,7 @@ BackgroundTilt::~BackgroundTilt() {
   }
 }
 
-void BackgroundTilt::Run(std::shared_ptr<Shared> shared) {
+void PolledTilt::Run(std::shared_ptr<Shared> shared) {
   Clock::time_point next = Clock::now();
   while (!shared->Stop.load(std::memory_order_relaxed)) {
     Tilt tilt;
@@ -104,49 +101,42 @@ void BackgroundTilt::Run(std::shared_ptr<Shared> shared) {
   // The sensor closes here, on this thread, once its owner has gone.
 }
 
-bool BackgroundTilt::Read(Tilt& tilt) {
+bool PolledTilt::Read(Tilt& tilt) {
   const Clock::time_point now = now_();
-  const Clock::time_point before = lastGood_;
+  Tilt reading;
   bool read = false;
   if (!threaded_) {
-    read = shared_->Reader->Read(tilt);
-    if (read) {
-      lastGood_ = now;
-    }
+    read = shared_->Reader->Read(reading);
   } else if (const std::uint32_t good = shared_->Good.load(std::memory_order_acquire);
              good != taken_) {
     // A reading newer than this one may have been stored meanwhile: it is as good.
-    tilt = Unpack(shared_->Latest.load(std::memory_order_relaxed));
+    reading = Unpack(shared_->Latest.load(std::memory_order_relaxed));
     taken_ = good;
-    lastGood_ = now;
     read = true;
   }
-  if (read && smoothing_) {
-    tilt =
-        smoothing_->Next(tilt, std::chrono::duration_cast<std::chrono::microseconds>(now - before));
+  if (read) {
+    tilt = freshness_.Took(reading, now);
+    return true;
   }
-  if (now - lastGood_ >= kStale) {
-    tilt = {};  // level: every key released
-    read = true;
-    if (smoothing_) {
-      smoothing_->Restart();
-    }
+  if (freshness_.Stale(now)) {
+    tilt = freshness_.Lapsed();  // level: every key released
+    return true;
   }
-  return read;
+  return false;
 }
 
-void BackgroundTilt::Dispatch(void* owner) {
-  BackgroundTilt& self = *static_cast<BackgroundTilt*>(owner);
+void PolledTilt::Dispatch(void* owner) {
+  PolledTilt& self = *static_cast<PolledTilt*>(owner);
   std::uint64_t readings = 0;
   [[maybe_unused]] const ssize_t got = read(self.shared_->Wake, &readings, sizeof readings);
   // Woken by the deadline alone, before it is past by the deadline's own clock: not yet.
-  if (readings > 0 || self.now_() - self.lastGood_ >= kStale) {
+  if (readings > 0 || self.freshness_.Stale(self.now_())) {
     self.ready_();
   }
-  WakeAfter(self.pace_, self.lastGood_ + kStale - self.now_());
+  WakeAfter(self.pace_, self.freshness_.Left(self.now_()));
 }
 
-bool BackgroundTilt::Pace(std::function<void()> ready, std::function<void()>) {
+bool PolledTilt::Pace(std::function<void()> ready, std::function<void()>) {
   if (pace_ != nullptr || timer_ != 0) {
     return false;
   }
@@ -171,7 +161,7 @@ bool BackgroundTilt::Pace(std::function<void()> ready, std::function<void()>) {
         [](gint fd, GIOCondition, gpointer self) -> gboolean {
           std::uint64_t expired = 0;
           [[maybe_unused]] const ssize_t got = read(fd, &expired, sizeof expired);
-          static_cast<BackgroundTilt*>(self)->ready_();
+          static_cast<PolledTilt*>(self)->ready_();
           return G_SOURCE_CONTINUE;
         },
         this);
@@ -185,14 +175,12 @@ bool BackgroundTilt::Pace(std::function<void()> ready, std::function<void()>) {
   pace_ = NewLoopSource(this, Dispatch);
   g_source_add_unix_fd(pace_, wake, G_IO_IN);
   shared_->Wake.store(wake, std::memory_order_release);
-  WakeAfter(pace_, lastGood_ + kStale - now_());
+  WakeAfter(pace_, freshness_.Left(now_()));
   return true;
 }
 
-void BackgroundTilt::Level() {
-  if (smoothing_) {
-    smoothing_->Restart();
-  }
+void PolledTilt::Level() {
+  freshness_.Restart();
   if (threaded_) {
     shared_->Level.store(true, std::memory_order_relaxed);
   } else {

@@ -3,7 +3,7 @@
 // "succeeds" with zeros; on the loop, that would freeze the window and hold the keys of the
 // last tilt. (hdaps, which answers at once, is read without the thread, in the tick.)
 //
-// BackgroundTilt reads on a thread of its own, every period (--rate); each tick takes the
+// PolledTilt reads on a thread of its own, every period (--rate); each tick takes the
 // latest reading that came since the one before. Paced (Pace), the thread wakes the event loop
 // with each good reading, through an eventfd, and the tick runs for it at once: steering lags
 // the sensor by the loop's wakeup alone. Otherwise the window's timer ticks, and steering lags
@@ -21,29 +21,29 @@
 #include <memory>
 #include <optional>
 
+#include "sensor/Freshness.h"
 #include "sensor/TiltSource.h"
-#include "steering/Smoothing.h"
 
 typedef struct _GSource GSource;
 
 namespace linuxsensor {
 
-class BackgroundTilt final : public TiltSource {
+class PolledTilt final : public TiltSource {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = Freshness::Clock;
   using Now = Clock::time_point (*)();
-  static constexpr std::chrono::milliseconds kStale{250};
+  static constexpr std::chrono::milliseconds kStale = Freshness::kStale;
 
   // Starts the thread, which reads `reading` (a source that may block) at once and then every
   // `period`. `now` is the clock of the 250 ms deadline (tests drive it). Without `thread`,
   // each Read reads in the tick itself, as it does where no thread can be started.
-  BackgroundTilt(std::unique_ptr<TiltSource> reading, std::chrono::milliseconds period,
-                 Now now = Clock::now, bool thread = true, bool smooth = false);
+  PolledTilt(std::unique_ptr<TiltSource> reading, std::chrono::milliseconds period,
+             Now now = Clock::now, bool thread = true, bool smooth = false);
   // Returns at once: the thread ends by itself, at its next reading or when the read that
   // blocks it returns, and closes the sensor then.
-  ~BackgroundTilt() override;
-  BackgroundTilt(const BackgroundTilt&) = delete;
-  BackgroundTilt& operator=(const BackgroundTilt&) = delete;
+  ~PolledTilt() override;
+  PolledTilt(const PolledTilt&) = delete;
+  PolledTilt& operator=(const PolledTilt&) = delete;
 
   // Never waits on the sensor: true with the reading that came since the last, or with level
   // once none has come for 250 ms.
@@ -62,10 +62,9 @@ class BackgroundTilt final : public TiltSource {
 
   std::shared_ptr<Shared> shared_;
   Now now_;
-  Clock::time_point lastGood_;
+  Freshness freshness_;
   std::uint32_t taken_ = 0;  // the good readings taken so far
   bool threaded_ = false;    // false where no thread could be started: Read reads itself
-  std::optional<Smoothing> smoothing_;
   std::function<void()> ready_;
   GSource* pace_ = nullptr;  // the loop's source, while paced
   unsigned timer_ = 0;       // the loop's source for the timer, while paced without a thread

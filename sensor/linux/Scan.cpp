@@ -1,8 +1,9 @@
 #include "sensor/linux/Scan.h"
 
+#include "sensor/linux/Sysfs.h"
+
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <vector>
 
 namespace linuxsensor {
@@ -23,25 +24,6 @@ bool Take(std::string_view& text, std::string_view prefix) {
   }
   text.remove_prefix(prefix.size());
   return true;
-}
-
-std::optional<std::string> FileText(const std::string& path) {
-  std::ifstream file(path);
-  std::string text;
-  if (!file || !std::getline(file, text)) {
-    return std::nullopt;
-  }
-  return text;
-}
-
-std::optional<int> FileNumber(const std::string& path) {
-  const std::optional<std::string> text = FileText(path);
-  int value = 0;
-  if (!text ||
-      std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc()) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 }  // namespace
@@ -115,8 +97,8 @@ std::optional<ScanLayout> ReadScanLayout(const std::string& folder) {
   std::array<int, 3> indices{};
   const char* names[] = {"in_accel_x", "in_accel_y", "in_accel_z"};
   for (std::size_t axis = 0; axis < 3; ++axis) {
-    const std::optional<std::string> type = FileText(elements + names[axis] + "_type");
-    const std::optional<int> index = FileNumber(elements + names[axis] + "_index");
+    const std::optional<std::string> type = ReadAttribute(elements + names[axis] + "_type");
+    const std::optional<int> index = ReadNumberAttribute(elements + names[axis] + "_index");
     std::optional<ScanChannel> channel;
     if (!type || !index || !(channel = ParseScanType(*type))) {
       return std::nullopt;
@@ -125,8 +107,8 @@ std::optional<ScanLayout> ReadScanLayout(const std::string& folder) {
     indices[axis] = *index;
   }
   std::optional<ScanChannel> timestamp;
-  const std::optional<std::string> type = FileText(elements + "in_timestamp_type");
-  const std::optional<int> index = FileNumber(elements + "in_timestamp_index");
+  const std::optional<std::string> type = ReadAttribute(elements + "in_timestamp_type");
+  const std::optional<int> index = ReadNumberAttribute(elements + "in_timestamp_index");
   if (type && index) {
     timestamp = ParseScanType(*type);
   }

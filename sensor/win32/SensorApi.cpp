@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "sensor/SensorApi.h"
+#include "sensor/win32/SensorApi.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "output/win32/KeybdEvent.h"
 #include "platform/host/Devices.h"
 #include "platform/host/Keyboard.h"
-#include "sensor/NotebookTilt.h"
+#include "sensor/win32/NotebookTilt.h"
 #include "tools/SimulatedShockMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -24,12 +24,12 @@
 
 namespace {
 
-using linuxsensor::BackgroundTilt;
 using linuxsensor::IioBufferTilt;
+using linuxsensor::PolledTilt;
 using std::chrono::milliseconds;
 
-BackgroundTilt::Clock::time_point now;
-BackgroundTilt::Clock::time_point Now() {
+PolledTilt::Clock::time_point now;
+PolledTilt::Clock::time_point Now() {
   return now;
 }
 
@@ -278,7 +278,7 @@ TEST_F(Buffer, ASilentHubsLastSampleStandsOnceARawReadConfirmsIt) {
   ASSERT_EQ(held.Horizontal, 40);
   // Still, as a hub with a change sensitivity is: no sample for 250 ms. The raw files hold the
   // left pose too.
-  now += BackgroundTilt::kStale;
+  now += PolledTilt::kStale;
   ASSERT_TRUE(LoopUntilTicks(4)) << "the deadline, then the raw read's reading";
   EXPECT_EQ(read, 3) << "the deadline's tick took nothing; the raw read's took the reading";
   EXPECT_EQ(held.Horizontal, 40) << "the last sample stands: Left is held on";
@@ -287,7 +287,7 @@ TEST_F(Buffer, ASilentHubsLastSampleStandsOnceARawReadConfirmsIt) {
   for (const char* axis : {"x", "y", "z"}) {
     Write(std::string("in_accel_") + axis + "_raw", "0");
   }
-  now += BackgroundTilt::kStale;
+  now += PolledTilt::kStale;
   ASSERT_TRUE(LoopUntilTicks(6));
   EXPECT_EQ(read, 4);
   EXPECT_EQ(held, (Tilt{})) << "no reading: level, Left released";
@@ -302,7 +302,7 @@ TEST_F(Buffer, ASilentHubsLastSampleStandsOnceARawReadConfirmsIt) {
 // first deadline's raw read gives the rest point, not the first move.
 TEST_F(Buffer, AHubStillAtTheStartIsReadRawForItsRestPoint) {
   Take();
-  now += BackgroundTilt::kStale;
+  now += PolledTilt::kStale;
   ASSERT_TRUE(LoopUntilTicks(2)) << "the deadline, then the raw read's answer";
   EXPECT_EQ(held, (Tilt{})) << "level at the deadline, and at the rest the raw read gave";
   Push(kLevel);  // the first sample: 10 degrees from where it rested
@@ -316,7 +316,7 @@ TEST_F(Buffer, ABufferTurnedOffMidRunIsReadRawFromThenOn) {
   Push(kLeft);
   ASSERT_TRUE(LoopUntilTicks(2));
   Write("buffer/enable", "0");  // as iio-sensor-proxy does when it cannot have it
-  now += BackgroundTilt::kStale;
+  now += PolledTilt::kStale;
   ASSERT_TRUE(LoopUntilTicks(3));
   EXPECT_TRUE(tilt->Lost());
   // The raw reader's first reading, from the same rest point: Left still.

@@ -169,7 +169,7 @@ TEST_F(HdapsTest, TheNativeProgramsSensorIsHdapsWhereItIsReadBesideTheTick) {
   linuxsensor::SensorOptions options;
   options.HdapsRoot = root;
   linuxsensor::HotplugAccelerometer sensor(options);
-  EXPECT_EQ(sensor.Steering(), root);
+  EXPECT_EQ(sensor.SteeringFolder(), root);
   Write("position", "(520,470)");
   // Read beside the tick: the reading reaches a later tick.
   Tilt tilt;

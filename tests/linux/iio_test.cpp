@@ -215,7 +215,7 @@ class IioBed : public ::testing::Test {
       Steering{}, std::make_unique<Recorder>(keys));
   Tilt tilt;
   Frame frame;  // what the program turns each reading by
-  linuxsensor::IioSensor::ReadAt readAt = nullptr;
+  linuxsensor::IioRawReader::ReadAt readAt = nullptr;
   std::map<std::string, std::array<double, 3>> scales;
   std::map<std::string, Matrix> matrices;
 };
@@ -309,7 +309,7 @@ TEST_F(IioBed, TheMountMatrixFirstFoundWins) {
       given.emplace();
       ASSERT_TRUE(ParseMountMatrix("1,0,0;0,1,0;0,0,1", *given));
     }
-    const linuxsensor::MountMatrix found = linuxsensor::FindMountMatrix(folder, given);
+    const linuxsensor::Mounting found = linuxsensor::FindMountMatrix(folder, given);
     EXPECT_EQ(found.Source, c.Source);
     Matrix expected{};
     ASSERT_TRUE(ParseMountMatrix(*c.Rows, expected));
@@ -423,7 +423,7 @@ TEST_F(IioBed, ChoosesTheBaseOverTheDisplayByTheKernelsWordThenUdevsAndIgnoresOt
   AddDevice("iio:device1", {{"name", "magn_3d"}, {"in_magn_x_raw", "3"}}, {});
   HidHub("iio:device2", "accel-display");
   const std::string base = HidHub("iio:device10", "accel-base");
-  std::vector<linuxsensor::IioAccelerometer> found = linuxsensor::FindIioAccelerometers();
+  std::vector<linuxsensor::IioDevice> found = linuxsensor::FindIioDevices();
   ASSERT_EQ(found.size(), 2u) << "only accelerometers";
   EXPECT_EQ(found[0].Folder.substr(found[0].Folder.rfind('/') + 1), "iio:device2")
       << "in device order";
@@ -441,7 +441,7 @@ TEST_F(IioBed, ChoosesTheBaseOverTheDisplayByTheKernelsWordThenUdevsAndIgnoresOt
   Remove(chromeos);
   const std::string lid = HidHub("iio:device4", "", {{"ACCEL_LOCATION", "display"}});
   const std::string unlabelled = HidHub("iio:device5", "", {{"ACCEL_LOCATION", "base"}});
-  found = linuxsensor::FindIioAccelerometers();
+  found = linuxsensor::FindIioDevices();
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[2].Location, "base");
   EXPECT_EQ(found[2].LocationSource, "udev's ACCEL_LOCATION");
@@ -503,7 +503,7 @@ TEST_F(IioBed, ABusySensorHoldsItsKeysSaysSoOnceAndSteersAgainByItself) {
 
 TEST_F(IioBed, FailedReadsHoldTheLastTiltAndTheDeviceIsReadAgainWhenBack) {
   const std::string folder = HidHub("iio:device0");
-  linuxsensor::IioSensor sensor(folder, std::nullopt, FailingRead);
+  linuxsensor::IioRawReader sensor(folder, std::nullopt, FailingRead);
   ASSERT_TRUE(sensor.Open());
   Vector3 reading;
   ASSERT_TRUE(sensor.Read(reading));
@@ -593,14 +593,14 @@ TEST_F(IioBed, AMalformedScaleOrKernelMatrixIsRejectedAtOpenWithALine) {
 TEST_F(IioBed, SensorsThatComeAndGoWhileRunning) {
   linuxsensor::HotplugAccelerometer sensor(Options(), false);
   ASSERT_GE(sensor.HotplugFd(), 0);
-  EXPECT_EQ(sensor.Steering(), "");
+  EXPECT_EQ(sensor.SteeringFolder(), "");
   EXPECT_EQ(Tick(sensor), std::set<int>{});
 
   // One appears while none steers: taken, its first reading the rest point.
   std::string display = HidHub("iio:device1", "accel-display");
   Hold(display, Pose("near edge down", 30));
   Deliver(sensor);
-  EXPECT_EQ(sensor.Steering(), display);
+  EXPECT_EQ(sensor.SteeringFolder(), display);
   EXPECT_EQ(Tick(sensor), std::set<int>{}) << "its first reading is level";
   Hold(display, Pose("near edge down", 45));
   EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});
@@ -609,7 +609,7 @@ TEST_F(IioBed, SensorsThatComeAndGoWhileRunning) {
   const std::string base = HidHub("iio:device2", "accel-base");
   Hold(base, Pose("left edge down", 20));
   Deliver(sensor);
-  EXPECT_EQ(sensor.Steering(), base);
+  EXPECT_EQ(sensor.SteeringFolder(), base);
   EXPECT_EQ(Tick(sensor), std::set<int>{}) << "the base's first reading is level";
   Hold(base, Pose("level"));
   EXPECT_EQ(Tick(sensor), std::set<int>{KEY_RIGHT});
@@ -617,11 +617,11 @@ TEST_F(IioBed, SensorsThatComeAndGoWhileRunning) {
   // The one that steers goes: its keys are released, and the display's takes over.
   Remove(base);
   Deliver(sensor);
-  EXPECT_EQ(sensor.Steering(), display);
+  EXPECT_EQ(sensor.SteeringFolder(), display);
   EXPECT_EQ(Tick(sensor), std::set<int>{}) << "released, and the display's starts level";
   Remove(display);
   Deliver(sensor);
-  EXPECT_EQ(sensor.Steering(), "");
+  EXPECT_EQ(sensor.SteeringFolder(), "");
   EXPECT_EQ(Tick(sensor), std::set<int>{});
 }
 
@@ -630,22 +630,22 @@ TEST_F(IioBed, APinnedSensorIsTakenAgainWhenItComesBack) {
   linuxsensor::SensorOptions options = Options();
   options.Sensor = display;
   linuxsensor::HotplugAccelerometer sensor(options, false);
-  EXPECT_EQ(sensor.Steering(), display);
+  EXPECT_EQ(sensor.SteeringFolder(), display);
   Tick(sensor);
   Hold(display, Pose("far edge down"));
   EXPECT_EQ(Tick(sensor), std::set<int>{KEY_UP});
 
   HidHub("iio:device2", "accel-base");
   Deliver(sensor);
-  EXPECT_EQ(sensor.Steering(), display) << "pinned: the base's does not take over";
+  EXPECT_EQ(sensor.SteeringFolder(), display) << "pinned: the base's does not take over";
 
   Remove(display);
   Deliver(sensor);
-  EXPECT_EQ(sensor.Steering(), "");
+  EXPECT_EQ(sensor.SteeringFolder(), "");
   EXPECT_EQ(Tick(sensor), std::set<int>{}) << "gone: its keys are released";
   HidHub("iio:device1", "accel-display");
   Deliver(sensor);
-  EXPECT_EQ(sensor.Steering(), display) << "back";
+  EXPECT_EQ(sensor.SteeringFolder(), display) << "back";
   EXPECT_EQ(Tick(sensor), std::set<int>{});
   Hold(display, Pose("near edge down"));
   EXPECT_EQ(Tick(sensor), std::set<int>{KEY_DOWN});

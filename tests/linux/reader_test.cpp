@@ -14,11 +14,11 @@
 
 namespace {
 
-using linuxsensor::BackgroundTilt;
+using linuxsensor::PolledTilt;
 using std::chrono::milliseconds;
 
-BackgroundTilt::Clock::time_point now;
-BackgroundTilt::Clock::time_point Now() {
+PolledTilt::Clock::time_point now;
+PolledTilt::Clock::time_point Now() {
   return now;
 }
 
@@ -86,8 +86,8 @@ class GatedReading : public TiltSource {
 class Reader : public ::testing::Test {
  protected:
   Reader() : gate(std::make_shared<Gate>()) {
-    tilt = std::make_unique<BackgroundTilt>(std::make_unique<GatedReading>(gate), milliseconds(50),
-                                            Now);
+    tilt =
+        std::make_unique<PolledTilt>(std::make_unique<GatedReading>(gate), milliseconds(50), Now);
   }
 
   // One tick's read, into the tilt that the ticks keep.
@@ -124,7 +124,7 @@ class Reader : public ::testing::Test {
   }
 
   std::shared_ptr<Gate> gate;
-  std::unique_ptr<BackgroundTilt> tilt;
+  std::unique_ptr<PolledTilt> tilt;
   Tilt held{7, 7};
   std::int32_t vertical = 7;
   std::int32_t horizontal = 7;
@@ -277,8 +277,8 @@ TEST_F(PacedReader, WhereReadingsStopTheLoopWakesAtTheDeadlineAndThatTickIsLevel
 
 TEST(UnthreadedReader, PacedWithoutAThreadTheLoopTicksEveryPeriodAndEachTickReads) {
   auto gate = std::make_shared<Gate>();
-  BackgroundTilt tilt(std::make_unique<GatedReading>(gate), milliseconds(10),
-                      BackgroundTilt::Clock::now, false);
+  PolledTilt tilt(std::make_unique<GatedReading>(gate), milliseconds(10), PolledTilt::Clock::now,
+                  false);
   Tilt held;
   int ticks = 0;
   ASSERT_TRUE(tilt.Pace([&] {
@@ -299,7 +299,7 @@ TEST(UnthreadedReader, PacedWithoutAThreadTheLoopTicksEveryPeriodAndEachTickRead
 TEST(SmoothedReader, TheDeadlinesLevelIsNotSmoothedAndALevelRestartsTheFilter) {
   auto gate = std::make_shared<Gate>();
   now = {};
-  BackgroundTilt tilt(std::make_unique<GatedReading>(gate), milliseconds(20), Now, false, true);
+  PolledTilt tilt(std::make_unique<GatedReading>(gate), milliseconds(20), Now, false, true);
   Tilt held;
   // The filter's period is the time between the readings, as the deadline's clock has it.
   for (int reading = 0; reading < 3; ++reading) {

@@ -12,7 +12,7 @@
  * appended to C:\shockmgr\requests.log with the time, in microseconds since 1970. */
 #include <ntddk.h>
 
-#include "sensor/ShockMgr.h"
+#include "sensor/win32/ShockMgr.h"
 
 #define RECORD_SIZE SHOCKMGR_RECORD_SIZE
 

@@ -1,4 +1,4 @@
-#include "sensor/Accelerometer.h"
+#include "sensor/win32/Accelerometer.h"
 
 namespace {
 

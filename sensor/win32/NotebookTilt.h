@@ -6,9 +6,9 @@
 #include <chrono>
 #include <memory>
 
-#include "sensor/Accelerometer.h"
-#include "sensor/SensorApiAccelerometer.h"
 #include "sensor/TiltSource.h"
+#include "sensor/win32/Accelerometer.h"
+#include "sensor/win32/SensorApiAccelerometer.h"
 
 class NotebookTilt final : public TiltSource {
  public:

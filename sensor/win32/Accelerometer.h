@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/os.h"
-#include "sensor/ShockMgr.h"
+#include "sensor/win32/ShockMgr.h"
 
 class Accelerometer {
  public:

@@ -1,4 +1,4 @@
-#include "sensor/SensorApiAccelerometer.h"
+#include "sensor/win32/SensorApiAccelerometer.h"
 
 #include <algorithm>
 

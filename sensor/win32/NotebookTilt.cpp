@@ -1,4 +1,4 @@
-#include "sensor/NotebookTilt.h"
+#include "sensor/win32/NotebookTilt.h"
 
 #include "sensor/GravityTilt.h"
 

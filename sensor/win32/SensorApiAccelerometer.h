@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "sensor/GravityTilt.h"
-#include "sensor/SensorApi.h"
 #include "sensor/TiltSource.h"
+#include "sensor/win32/SensorApi.h"
 
 class SensorApiAccelerometer final : public TiltSource {
  public:
