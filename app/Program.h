@@ -46,9 +46,6 @@ class Program final : public Steerer {
     }
     output_->Steer(tilt_);
     steered_ = true;
-    if (timer_) {
-      FollowOutput();
-    }
   }
   void Stop() override { sensor_.reset(); }
 
@@ -61,8 +58,15 @@ class Program final : public Steerer {
       return false;
     }
     timer_ = std::move(timer);
-    // Pacing lost, the timer ticks at the window's period from then on, as if never paced.
-    if (!sensor_->Pace(std::move(tick), [this] {
+    // Each reading's tick, then the timer as the output needs it; pacing lost, the timer ticks
+    // at the window's period from then on, as if never paced.
+    const auto paced = [this, tick = std::move(tick)] {
+      tick();
+      if (timer_) {
+        FollowOutput();
+      }
+    };
+    if (!sensor_->Pace(paced, [this] {
           RunTimer timer = std::move(timer_);
           timer_ = nullptr;
           timer(timerPeriod_);

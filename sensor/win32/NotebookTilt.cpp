@@ -21,7 +21,9 @@ bool NotebookTilt::Read(Tilt& tilt) {
   if (!device_.IsOpen()) {
     return false;  // the request fails, as it must; the tilt stays as the last sensor left it
   }
-  tilt = {device_.HorizontalTilt, device_.VerticalTilt};
+  // Whole counts, the device's own: the fractions stay 0.
+  tilt.Horizontal = device_.HorizontalTilt;
+  tilt.Vertical = device_.VerticalTilt;
   return true;
 }
 
