@@ -11,6 +11,7 @@
 #include <umockdev.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -308,6 +309,47 @@ TEST_F(Buffer, AHubStillAtTheStartIsReadRawForItsRestPoint) {
   Push(kLevel);  // the first sample: 10 degrees from where it rested
   ASSERT_TRUE(LoopUntilTicks(3));
   EXPECT_EQ(held.Horizontal, -40) << "the right edge down from the rest, not a new rest";
+}
+
+// The raw read that confirms a silent hub blocks for seconds on a hub that has stalled; the
+// sensor can go meanwhile (an unplug, the program's end) at once, and the read that returns
+// afterwards touches nothing of it (ASan would see it).
+std::atomic<bool> readBlocks{false};
+std::atomic<int> blockedReads{0};
+ssize_t BlockingRead(int fd, void* buffer, size_t size, off_t offset) {
+  if (readBlocks) {
+    ++blockedReads;
+    while (readBlocks) {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+  }
+  return pread(fd, buffer, size, offset);
+}
+
+TEST_F(Buffer, ASensorGoesAtOnceWhileItsConfirmingReadIsBlocked) {
+  auto sensor = std::make_unique<linuxsensor::IioTilt>(folder, std::nullopt, BlockingRead);
+  ASSERT_TRUE(sensor->Open());
+  tilt = std::make_unique<IioBufferTilt>(std::move(sensor), *linuxsensor::ReadScanLayout(folder),
+                                         device, 50, Now);
+  ASSERT_TRUE(tilt->Start());
+  ASSERT_TRUE(tilt->Pace([this] {
+    ++ticks;
+    tilt->Read(held);
+  }));
+  Push(kLeft);
+  ASSERT_TRUE(LoopUntilTicks(1));
+  readBlocks = true;
+  now += PolledTilt::kStale;  // silent: the raw read is asked, and blocks
+  ASSERT_TRUE(LoopUntilTicks(2));
+  ASSERT_TRUE(RunLoopUntil([] { return blockedReads > 0; }));
+  const auto before = std::chrono::steady_clock::now();
+  tilt.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, milliseconds(100)) << "gone at once";
+  EXPECT_EQ(File("buffer/enable"), "0");
+  readBlocks = false;  // the read returns, with its sensor gone
+  std::this_thread::sleep_for(milliseconds(50));
+  Settle();
+  EXPECT_EQ(ticks, 2) << "no tick from the read that returned late";
 }
 
 TEST_F(Buffer, ABufferTurnedOffMidRunIsReadRawFromThenOn) {
