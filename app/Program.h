@@ -47,7 +47,15 @@ class Program final : public Steerer {
     output_->Steer(tilt_);
     steered_ = true;
   }
-  void Stop() override { sensor_.reset(); }
+  // What the output holds is let go (every key up, the stick at 0) before the sensor closes,
+  // however the window was closed.
+  void Stop() override {
+    if (steered_ && output_ != nullptr) {
+      output_->Steer({});
+      steered_ = false;
+    }
+    sensor_.reset();
+  }
 
   // Each reading is steered as it comes, where the sensor can pace the ticks; an output that
   // moves on while the tilt stands (the pointer) is steered again every `reading` meanwhile,

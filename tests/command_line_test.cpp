@@ -109,7 +109,14 @@ TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
   EXPECT_EQ(RunProgram("--keys wasd --scan-codes"), 0);
   const host::KeyEvent a{'A', 0x1E, 0, 0};
   const host::KeyEvent s{'S', 0x1F, 0, 0};
-  EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{a, s, a, s}));
+  const auto up = [](host::KeyEvent key) {
+    return host::KeyEvent{key.VirtualKey, key.ScanCode, key.Flags | KEYEVENTF_KEYUP, 0};
+  };
+  const host::KeyEvent d{'D', 0x20, 0, 0};
+  const host::KeyEvent w{'W', 0x11, 0, 0};
+  EXPECT_EQ(host::KeyboardInput(),
+            (std::vector<host::KeyEvent>{a, s, a, s, up(a), up(d), up(w), up(s)}))
+      << "two ticks, then at Quit the keys let go";
   EXPECT_TRUE(headless::ErrorBoxes().empty());
 
   headless::Reset();
@@ -120,17 +127,18 @@ TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
   EXPECT_EQ(
       host::KeyboardInput(),
       (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN),
+                                   KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN),
                                    KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}))
-      << "25 is inside a dead zone of 30";
+      << "25 is inside a dead zone of 30: two level ticks, and Quit's";
 
   headless::Reset();
   host::ClearKeyboardInput();
   driver.SetTilt(-30, 30);
   QuitAt(120);
   EXPECT_EQ(RunProgram("--axes horizontal"), 0);
-  EXPECT_EQ(host::KeyboardInput(),
-            (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_LEFT)}))
-      << "the vertical axis sends nothing, not even its releases";
+  EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{KeyDown(VK_LEFT), KeyDown(VK_LEFT),
+                                                                KeyUp(VK_LEFT), KeyUp(VK_RIGHT)}))
+      << "the vertical axis sends nothing, not even its releases, at Quit either";
 
   // A portrait screen, its picture's top at the machine's left edge: that edge down is Up.
   headless::Reset();
@@ -138,14 +146,18 @@ TEST_F(CommandLineProgramTest, OptionsReachTheTicks) {
   driver.SetTilt(0, 30);
   QuitAt(60);
   EXPECT_EQ(RunProgram("--rotate 90"), 0);
-  EXPECT_EQ(host::KeyboardInput(),
-            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)}));
+  const std::vector<host::KeyEvent> allUp = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),
+                                             KeyUp(VK_DOWN)};
+  std::vector<host::KeyEvent> expected = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP)};
+  expected.insert(expected.end(), allUp.begin(), allUp.end());
+  EXPECT_EQ(host::KeyboardInput(), expected);
   headless::Reset();
   host::ClearKeyboardInput();
   QuitAt(60);
   EXPECT_EQ(RunProgram("--rotate 270"), 0);
-  EXPECT_EQ(host::KeyboardInput(),
-            (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)}));
+  expected = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN)};
+  expected.insert(expected.end(), allUp.begin(), allUp.end());
+  EXPECT_EQ(host::KeyboardInput(), expected);
 }
 
 TEST_F(CommandLineProgramTest, LevelAsksTheRunningProgramAndEndsAtOnce) {
@@ -239,17 +251,27 @@ TEST_F(CommandLineProgramTest, TheSettingsFileTunesTheTicksAndTheCommandLineWins
   driver.SetTilt(-30, 30);
   QuitAt(70);
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(host::KeyboardInput(),
-            (std::vector<host::KeyEvent>{{'A', 0x1E, 0, 0}, {'S', 0x1F, 0, 0}}));
+  EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{{'A', 0x1E, 0, 0},
+                                                                {'S', 0x1F, 0, 0},
+                                                                {'A', 0x1E, KEYEVENTF_KEYUP, 0},
+                                                                {'D', 0x20, KEYEVENTF_KEYUP, 0},
+                                                                {'W', 0x11, KEYEVENTF_KEYUP, 0},
+                                                                {'S', 0x1F, KEYEVENTF_KEYUP, 0}}))
+      << "a tick, then at Quit the keys let go";
   EXPECT_TRUE(headless::ErrorBoxes().empty());
 
   headless::Reset();
   host::ClearKeyboardInput();
   QuitAt(70);
   EXPECT_EQ(RunProgram("--keys arrows"), 0);
-  EXPECT_EQ(host::KeyboardInput(),
-            (std::vector<host::KeyEvent>{{VK_LEFT, 0x4B, KEYEVENTF_EXTENDEDKEY, 0},
-                                         {VK_DOWN, 0x50, KEYEVENTF_EXTENDEDKEY, 0}}))
+  EXPECT_EQ(
+      host::KeyboardInput(),
+      (std::vector<host::KeyEvent>{{VK_LEFT, 0x4B, KEYEVENTF_EXTENDEDKEY, 0},
+                                   {VK_DOWN, 0x50, KEYEVENTF_EXTENDEDKEY, 0},
+                                   {VK_LEFT, 0x4B, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0},
+                                   {VK_RIGHT, 0x4D, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0},
+                                   {VK_UP, 0x48, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0},
+                                   {VK_DOWN, 0x50, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0}}))
       << "the arrows from the command line, the scan codes still from the file";
 }
 

@@ -199,15 +199,32 @@ TEST_F(MainWindowTest, NoTickAfterTheCloseEvenFromAModalErrorBox) {
   EXPECT_EQ(driver.Seen.size(), 2u) << "ticks at 50 and 100 only";
 }
 
-TEST_F(MainWindowTest, QuitWhileTiltedLeavesTheKeyDown) {
-  auto& driver = InstallShockMgr<ObservedShockMgr>();
-  driver.SetTilt(-50, 45);  // Left and Down held
-  QuitAt(110);
-  EXPECT_EQ(RunProgram(), 0);
+// However the window closes, the keys that the program holds are let go before it goes: the
+// level tick's key-ups, Left and Down among them.
+TEST_F(MainWindowTest, ClosingWhileTiltedLetsGoOfTheKeysBeforeTheWindowGoes) {
   const std::vector<host::KeyEvent> tick = {KeyDown(VK_LEFT), KeyDown(VK_DOWN)};
-  std::vector<host::KeyEvent> expected = tick;
-  expected.insert(expected.end(), tick.begin(), tick.end());
-  EXPECT_EQ(host::KeyboardInput(), expected) << "two ticks, and no key-up at the end";
+  const std::vector<host::KeyEvent> allUp = {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),
+                                             KeyUp(VK_DOWN)};
+  const headless::ScheduledInput closes[] = {
+      {Input::Click, "QuitButton"}, {Input::KeyboardClick, "QuitButton"},
+      {Input::CloseBox, ""},        {Input::SystemMenuClose, ""},
+      {Input::AltF4, ""},           {Input::TaskbarClose, ""},
+      {Input::PostedClose, ""},
+  };
+  for (const headless::ScheduledInput& close : closes) {
+    headless::Reset();
+    host::ClearKeyboardInput();
+    MainForm = nullptr;
+    auto& driver = InstallShockMgr<ObservedShockMgr>();
+    driver.SetTilt(-50, 45);  // Left and Down held
+    headless::Schedule(110, close);
+    EXPECT_EQ(RunProgram(), 0);
+    std::vector<host::KeyEvent> expected = tick;
+    expected.insert(expected.end(), tick.begin(), tick.end());
+    expected.insert(expected.end(), allUp.begin(), allUp.end());
+    EXPECT_EQ(host::KeyboardInput(), expected)
+        << "two ticks, then every key up at the close " << static_cast<int>(close.Kind);
+  }
 }
 
 TEST_F(MainWindowTest, ALevelRequestMakesThePresentPositionLevelForTheTicksAfterIt) {
@@ -222,8 +239,10 @@ TEST_F(MainWindowTest, ALevelRequestMakesThePresentPositionLevelForTheTicksAfter
   std::vector<host::KeyEvent> expected = {KeyDown(VK_LEFT), KeyUp(VK_UP), KeyUp(VK_DOWN)};
   expected.insert(expected.end(), level.begin(), level.end());
   expected.insert(expected.end(), {KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)});
+  expected.insert(expected.end(), level.begin(), level.end());
   EXPECT_EQ(host::KeyboardInput(), expected)
-      << "50: Left; 100: the tilt of 30 is level, every key released; 150: back at 640, Right";
+      << "50: Left; 100: the tilt of 30 is level, every key released; 150: back at 640, Right; "
+         "160: Quit, every key up";
   EXPECT_TRUE(headless::ErrorBoxes().empty());
 }
 
@@ -245,8 +264,11 @@ TEST_F(MainWindowTest, WithoutADeviceTheWindowRunsAndQuitsAsUsual) {
   QuitAt(75);
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(headless::ErrorBoxes().empty());
-  EXPECT_EQ(host::KeyboardInput(), (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT),
-                                                                KeyUp(VK_UP), KeyUp(VK_DOWN)}));
+  EXPECT_EQ(
+      host::KeyboardInput(),
+      (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN),
+                                   KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}))
+      << "a tick, and Quit's release";
   EXPECT_TRUE(host::DeviceCallsOf<host::CloseHandleCall>().empty());
 }
 
@@ -262,7 +284,8 @@ TEST_F(MainWindowTest, WithoutTheDeviceTheSystemsAccelerometerSteersUntilTheClos
   EXPECT_EQ(
       host::KeyboardInput(),
       (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN),
-                                   KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}));
+                                   KeyDown(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN), KeyUp(VK_LEFT),
+                                   KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}));
   using host::SensorApiCall;
   EXPECT_EQ(host::SensorApiCalls(), (std::vector<host::SensorApiEvent>{{SensorApiCall::Open, 0},
                                                                        {SensorApiCall::State, 0},

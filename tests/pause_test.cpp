@@ -38,8 +38,8 @@ TEST_F(PauseTest, APauseReleasesEveryKeyAtOnceReadsOnAndAResumeSteersAgain) {
   QuitAt(260);
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(atPause, Joined({kLeftHeld, kAllUp})) << "50: Left; 60: paused, every key up at once";
-  EXPECT_EQ(host::KeyboardInput(), Joined({kLeftHeld, kAllUp, kLeftHeld}))
-      << "nothing at 100, 150 and 200; resumed at 210, Left again at 250";
+  EXPECT_EQ(host::KeyboardInput(), Joined({kLeftHeld, kAllUp, kLeftHeld, kAllUp}))
+      << "nothing at 100, 150 and 200; resumed at 210, Left again at 250; let go at Quit";
   int reads = 0;
   for (const auto& request : driver.Seen) {
     reads += request.At > 60 && request.At < 210 ? 1 : 0;
@@ -69,8 +69,8 @@ TEST_F(PauseTest, ALevelWhilePausedAppliesAtOnceForTheTicksAfterTheResume) {
   headless::Schedule(160, {Input::Request, kResumeRequest});
   QuitAt(210);
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(host::KeyboardInput(), Joined({kLeftHeld, kAllUp, kAllUp}))
-      << "resumed at 160, the tilt of 30 is level at 200: every key up, none down";
+  EXPECT_EQ(host::KeyboardInput(), Joined({kLeftHeld, kAllUp, kAllUp, kAllUp}))
+      << "resumed at 160, the tilt of 30 is level at 200: every key up, none down; and at Quit";
 }
 
 TEST_F(PauseTest, StartPausedSteersNothingUntilItIsResumed) {
@@ -78,7 +78,8 @@ TEST_F(PauseTest, StartPausedSteersNothingUntilItIsResumed) {
   headless::Schedule(160, {Input::Request, kToggleRequest});
   QuitAt(210);
   EXPECT_EQ(RunProgram("--start-paused"), 0);
-  EXPECT_EQ(host::KeyboardInput(), kLeftHeld) << "nothing at 50, 100, 150; Left at 200";
+  EXPECT_EQ(host::KeyboardInput(), Joined({kLeftHeld, kAllUp}))
+      << "nothing at 50, 100, 150; Left at 200, let go at Quit";
 
   headless::Reset();
   host::ClearKeyboardInput();
@@ -86,13 +87,15 @@ TEST_F(PauseTest, StartPausedSteersNothingUntilItIsResumed) {
   InstallShockMgr().SetTilt(0, 30);
   QuitAt(110);
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_TRUE(host::KeyboardInput().empty()) << "--start-paused from the settings file";
+  EXPECT_TRUE(host::KeyboardInput().empty())
+      << "--start-paused from the settings file; nothing held, nothing let go at Quit";
 
   headless::Reset();
   InstallShockMgr().SetTilt(0, 30);
   QuitAt(60);
   EXPECT_EQ(RunProgram("--no-start-paused"), 0);
-  EXPECT_EQ(host::KeyboardInput(), kLeftHeld) << "the command line's --no- form wins";
+  EXPECT_EQ(host::KeyboardInput(), Joined({kLeftHeld, kAllUp}))
+      << "the command line's --no- form wins";
 }
 
 TEST_F(PauseTest, APausedPointerStaysStill) {
@@ -111,7 +114,8 @@ TEST_F(PauseTest, ARequestDuringTheCloseIsNotTaken) {
   headless::Schedule(60, {Input::PostedClose});
   headless::Schedule(60, {Input::Request, kPauseRequest});  // posted behind the close
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(host::KeyboardInput(), kLeftHeld) << "no release from a pause after the close";
+  EXPECT_EQ(host::KeyboardInput(), Joined({kLeftHeld, kAllUp}))
+      << "the close lets go, and a pause after it does nothing more";
   EXPECT_TRUE(headless::ErrorBoxes().empty());
 }
 

@@ -268,6 +268,7 @@ TEST_F(RotationProgramTest, TheWindowsProgramFollowsItsDisplayAndReleasesTheKeys
       KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_UP),                    // 100
       KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),     KeyUp(VK_DOWN),  // 120, the change
       KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyDown(VK_DOWN),                  // 150
+      KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP),     KeyUp(VK_DOWN),  // 160, Quit
   };
   EXPECT_EQ(host::KeyboardInput(), expected);
   const void* window = MainForm->Handle;
@@ -299,7 +300,10 @@ TEST_F(RotationProgramTest, AFixedRotationReadsNoDisplayAndIgnoresItsChanges) {
     EXPECT_EQ(RunProgram(c.CommandLine), 0);
     std::vector<host::KeyEvent> expected = c.Tick;
     expected.insert(expected.end(), c.Tick.begin(), c.Tick.end());
-    EXPECT_EQ(host::KeyboardInput(), expected) << "two ticks, the same, and nothing between";
+    expected.insert(expected.end(),
+                    {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)});
+    EXPECT_EQ(host::KeyboardInput(), expected)
+        << "two ticks, the same, and nothing between; Quit's release";
     EXPECT_TRUE(host::DisplayCalls().empty());
   }
 }

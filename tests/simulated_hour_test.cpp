@@ -77,7 +77,13 @@ TEST_F(SimulatedHour, EveryTickSteersFromTheLastGoodRead) {
       ++at;
     }
   }
-  EXPECT_EQ(at, stream.size()) << "no events beyond the ticks";
+  // Quit lets go of every key, as a level tick does.
+  for (const KeyEvent& event : DecideKeys({})) {
+    const host::KeyEvent expected{VirtualKeyOf(event.Which).Code, 0, KEYEVENTF_KEYUP, 0};
+    EXPECT_TRUE(at < stream.size() && stream[at] == expected) << "Quit's release, event " << at;
+    ++at;
+  }
+  EXPECT_EQ(at, stream.size()) << "no events beyond the ticks and Quit's release";
 }
 
 }  // namespace

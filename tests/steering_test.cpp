@@ -175,6 +175,34 @@ TEST_F(SteeringTickTest, FailedReadRepeatsTheLastGoodTilt) {
   EXPECT_EQ(TickHorizontally(tick, driver, 0), std::vector<host::KeyEvent>{KeyDown(VK_LEFT)});
 }
 
+// A driver that fails on: the last good tilt for the four ticks up to 250 ms, then level ticks,
+// until a good reading steers again; a short reply counts as a failed one.
+TEST_F(SteeringTickTest, WithoutAGoodReadingFor250msTheTicksAreLevel) {
+  for (const bool shortReplies : {false, true}) {
+    auto& driver = InstallShockMgr();
+    WindowsTick tick;
+    TickHorizontally(tick, driver, 30);
+    if (shortReplies) {
+      driver.SetReplyLength(4);
+    } else {
+      driver.SetFailing(true);
+    }
+    for (int failed = 1; failed <= 4; ++failed) {
+      EXPECT_EQ(TickHorizontally(tick, driver, 0), std::vector<host::KeyEvent>{KeyDown(VK_LEFT)})
+          << failed * 50 << " ms without a good reading, short replies " << shortReplies;
+    }
+    for (int failed = 5; failed <= 7; ++failed) {
+      EXPECT_EQ(TickHorizontally(tick, driver, 30),
+                (std::vector<host::KeyEvent>{KeyUp(VK_LEFT), KeyUp(VK_RIGHT)}))
+          << failed * 50 << " ms: level";
+    }
+    driver.SetFailing(false);
+    driver.SetReplyLength(36);
+    EXPECT_EQ(TickHorizontally(tick, driver, -30), std::vector<host::KeyEvent>{KeyDown(VK_RIGHT)})
+        << "a good reading steers again";
+  }
+}
+
 TEST_F(SteeringTickTest, WithoutADeviceEveryTickReleasesAllFourKeys) {
   WindowsTick tick;
   for (int n = 0; n < 2; ++n) {

@@ -324,10 +324,11 @@ TEST_F(ViewTest, ThePauseButtonReleasesAtOnceBecomesResumeAndTheViewReadsOn) {
   EXPECT_EQ(paused.Lit, (std::vector<bool>(4, false)));
   EXPECT_EQ(paused.Text, "30, 30  ShockMgr, paused");
   std::vector<host::KeyEvent> resumed = released;
-  for (const host::KeyEvent& event : {KeyDown(VK_LEFT), KeyDown(VK_UP)}) {
+  for (const host::KeyEvent& event : {KeyDown(VK_LEFT), KeyDown(VK_UP), KeyUp(VK_LEFT),
+                                      KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}) {
     resumed.push_back(event);
   }
-  EXPECT_EQ(host::KeyboardInput(), resumed) << "resumed at 170: Left and Up at 200";
+  EXPECT_EQ(host::KeyboardInput(), resumed) << "resumed at 170: Left and Up at 200, let go at Quit";
   EXPECT_EQ(again.Lit, (std::vector<bool>{true, false, true, false}))
       << "the same tilt as while paused, and now its keys held";
   EXPECT_NE(Find(widgetset::Window::Kind::Button, "Pause"), nullptr);

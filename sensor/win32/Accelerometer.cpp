@@ -41,4 +41,5 @@ void Accelerometer::Update() {
   }
   VerticalTilt = vertical - VerticalRest;
   HorizontalTilt = horizontal - HorizontalRest;
+  ++GoodReads;
 }

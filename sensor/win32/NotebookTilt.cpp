@@ -2,7 +2,7 @@
 
 #include "sensor/GravityTilt.h"
 
-NotebookTilt::NotebookTilt(std::chrono::milliseconds period) {
+NotebookTilt::NotebookTilt(std::chrono::milliseconds period) : period_(period) {
   if (device_.IsOpen()) {
     return;
   }
@@ -13,11 +13,33 @@ NotebookTilt::NotebookTilt(std::chrono::milliseconds period) {
   }
 }
 
+bool NotebookTilt::Stale() {
+  if (unread_ < kStale) {
+    unread_ += period_;
+  }
+  return unread_ >= kStale;
+}
+
 bool NotebookTilt::Read(Tilt& tilt) {
   if (system_ != nullptr && system_->HasSensor()) {
-    return system_->Read(tilt);
+    if (system_->Read(tilt)) {
+      unread_ = {};
+      return true;
+    }
+    if (Stale()) {
+      tilt = {};  // level: what the last good reading held is let go
+      return true;
+    }
+    return false;
   }
   device_.Update();
+  if (device_.GoodReads != goodReads_) {
+    goodReads_ = device_.GoodReads;
+    unread_ = {};
+  } else if (Stale()) {
+    tilt = {};  // level: what the last good reading held is let go
+    return true;
+  }
   if (!device_.IsOpen()) {
     return false;  // the request fails, as it must; the tilt stays as the last sensor left it
   }

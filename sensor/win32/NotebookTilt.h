@@ -1,9 +1,12 @@
 // The Windows program's accelerometer: the notebook's driver device where it opens, else the
 // system's own accelerometer through the Sensor API, if the machine has one that is ready or
-// on its way. Without either, every read fails, as the device's does, and the tilt stays.
+// on its way. Without either, every read fails, as the device's does, and the tilt stays. A
+// failed read keeps the last values, but 250 ms without a good reading is level: the keys
+// that the last good one held are let go, as the native program does.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "sensor/TiltSource.h"
@@ -12,7 +15,10 @@
 
 class NotebookTilt final : public TiltSource {
  public:
-  // `period`: how often it is read, which paces the Sensor API's second looks.
+  static constexpr std::chrono::milliseconds kStale{250};
+
+  // `period`: how often it is read, which paces the Sensor API's second looks and counts the
+  // time without a good reading.
   explicit NotebookTilt(std::chrono::milliseconds period);
 
   bool Read(Tilt& tilt) override;
@@ -20,6 +26,12 @@ class NotebookTilt final : public TiltSource {
   SensorShown Shown() const override;
 
  private:
+  // One more read without a good reading: whether that makes 250 ms.
+  bool Stale();
+
+  std::chrono::milliseconds period_;
+  std::chrono::milliseconds unread_{0};  // since the last good reading, up to kStale
+  std::uint32_t goodReads_ = 0;          // the device's, as the last read found them
   Accelerometer device_;
   // Only where the device is absent: the Sensor API's accelerometer, from open to close.
   std::unique_ptr<SensorApiAccelerometer> system_;

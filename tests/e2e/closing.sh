@@ -1,4 +1,5 @@
-# Every way of closing ends the process with status 0 and closes the device once.
+# Every way of closing ends the process with status 0 and closes the device once; and with
+# keys held, a close lets go of them before the program ends.
 source "$(dirname "$0")/lib.sh"
 
 focus_tiltkeys() { wctl focus "$TITLE" && sleep 0.3; }
@@ -36,3 +37,25 @@ for way in quit "quit twice" "space on Quit" "close box" "system menu" "system m
   [ "$last" = close ] || fail "$way: a request after the close"
   pass "$way: exit status 0, device opened and closed once"
 done
+
+# Left and Up held: the close's own key-ups (every key up, as a level tick sends them) are the
+# last key events, and reach the focused window before the program ends. These ways leave the
+# keyboard focus on the key log.
+tilt 30 30
+for way in "Quit, clicked" taskbar "system menu command" "the session's end"; do
+  start_tiltkeys
+  start_keylog
+  expect_ticks "$way, Left and Up held" "d25 d26"
+  case "$way" in
+    "Quit, clicked") wctl click "$TITLE" Quit ;;
+    "the session's end") wctl endsession "$TITLE" ;;
+    *) close_by "$way" ;;
+  esac
+  expect_exit_0 "$way, keys held"
+  sleep 0.3
+  last=$(tail -n 4 "$KEYS" | awk '{ printf "%s%s ", substr($2, 1, 1), $3 }')
+  [ "$last" = "u25 u27 u26 u28 " ] || fail "$way: the last key events are '$last'"
+  stop_keylog
+  pass "$way with Left and Up held: every key up before the end"
+done
+tilt 0 0

@@ -1,15 +1,27 @@
-# Failed and short replies keep the last good values; no device at all, and a device that
-# appears only after start-up.
+# Failed and short replies keep the last good values, for 250 ms: then the ticks are level,
+# until a good reply; no device at all, and a device that appears only after start-up.
 source "$(dirname "$0")/lib.sh"
 
 tilt 30 0
 start_tiltkeys
 start_keylog
 expect_ticks "good read" "d25 u26 u28"
-tilt --fail
-expect_ticks "failing reads keep the last values" "d25 u26 u28"
-tilt --length 7 -30 30
-expect_ticks "a 7-byte reply keeps the last values" "d25 u26 u28"
+# Left down for at most 250 ms after the last good reading (five ticks, with a tick's slack),
+# then level ticks.
+let_go() {
+  local what=$1 from held
+  from=$(wc -l <"$KEYS")
+  shift
+  tilt "$@"
+  expect_ticks "$what, after 250 ms: level" "u25 u27 u26 u28"
+  held=$(tail -n +$((from + 1)) "$KEYS" | awk '$2 == "down" && $3 == "25"' | wc -l)
+  [ "$held" -le 5 ] || fail "$what: Left down on $held ticks after the last good reading"
+  pass "$what: Left held on $held ticks, then let go"
+}
+let_go "failing reads keep the last values" --fail
+tilt 30 0
+expect_ticks "a good read again" "d25 u26 u28"
+let_go "a 7-byte reply keeps the last values" --length 7 -30 30
 tilt --length 8 -30 30
 expect_ticks "an 8-byte reply is read" "d27 d26"
 # Readings 660 and 619 amid bytes that are all ones: vertical 20, horizontal -21.

@@ -55,12 +55,17 @@ pass "one report a tick, and no device request"
   fail "the sensor manager was not made once, in a single-threaded apartment: $(sensor_calls create)"
 pass "one sensor manager, made in a single-threaded apartment"
 
-# Failed reports hold the last tilt.
-tilt --sensor-api 0.17 0 -0.985
-expect_ticks "right edge down again" "d27 u26 u28"
+# Failed reports hold the last tilt for 250 ms (Right down on five ticks at most, with a
+# tick's slack), then the ticks are level until a good report.
 for failure in fail missing "nan 0 -1" "0 inf -1"; do
+  tilt --sensor-api 0.17 0 -0.985
+  expect_ticks "right edge down again" "d27 u26 u28"
+  from=$(wc -l <"$KEYS")
   tilt --sensor-api $failure
-  expect_ticks "$failure: the last tilt goes on" "d27 u26 u28"
+  expect_ticks "$failure: the last tilt, then after 250 ms level" "u25 u27 u26 u28"
+  held=$(tail -n +$((from + 1)) "$KEYS" | awk '$2 == "down" && $3 == "27"' | wc -l)
+  [ "$held" -le 5 ] || fail "$failure: Right down on $held ticks after the last good report"
+  pass "$failure: Right held on $held ticks, then let go"
 done
 stop_and_expect_released "after the poses"
 pass "every COM object released at the close"

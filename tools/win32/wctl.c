@@ -15,6 +15,7 @@
  *                               wctl's own whose user data is not a pointer of the target's
  *   wctl click TITLE CAPTION    click its button of that caption (BM_CLICK: the button's own
  *                               press and release), leaving the keyboard focus where it is
+ *   wctl endsession TITLE       send it WM_ENDSESSION, as Windows does when the session ends
  *   wctl cursor                 "X Y": the cursor's position, as Windows programs see it
  *
  * Exit status 0 on success, 1 if the window is not there, 2 for bad usage. */
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     SendMessageA(button, BM_CLICK, 0, 0);
   } else if (strcmp(argv[1], "sysclose") == 0) {
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (strcmp(argv[1], "endsession") == 0) {
+    SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, NULL);
   } else {
     fprintf(stderr, "wctl: unknown command \"%s\"\n", argv[1]);
     return 2;

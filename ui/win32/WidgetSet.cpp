@@ -132,6 +132,11 @@ LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_CLOSE:  // the close box, the system menu, Alt+F4, the taskbar
       form.Close();
       return 0;
+    case WM_ENDSESSION:  // the session ends: the process may go once this returns
+      if (wParam != FALSE) {
+        form.Close();
+      }
+      return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
         if (Window* button = ControlOf(window, lParam, Window::Kind::Button)) {
