@@ -26,10 +26,12 @@ void Accelerometer::Update() {
   DWORD returned = 0;
   if (!DeviceIoControl(DeviceHandle, shockmgr::kReadRecord, nullptr, 0, SensorRecord,
                        sizeof SensorRecord, &returned, nullptr)) {
+    ++FailedUpdates;
     return;
   }
   // A shorter reply leaves the readings' bytes as an earlier read, or nobody, wrote them.
   if (returned < 8) {
+    ++FailedUpdates;
     return;
   }
   const std::int32_t vertical = Reading(SensorRecord + shockmgr::kVerticalOffset);
@@ -41,5 +43,5 @@ void Accelerometer::Update() {
   }
   VerticalTilt = vertical - VerticalRest;
   HorizontalTilt = horizontal - HorizontalRest;
-  ++GoodReads;
+  FailedUpdates = 0;
 }

@@ -34,8 +34,8 @@ class Accelerometer {
   // succeeds: the rest value.
   std::int32_t VerticalTilt = 0;
   std::int32_t HorizontalTilt = 0;
-  // Good reads so far: one more with each Update that replaced the values.
-  std::uint32_t GoodReads = 0;
+  // The Updates since the last that replaced the values (all of them, until one did).
+  std::uint32_t FailedUpdates = 0;
 
  private:
   std::int32_t VerticalRest = shockmgr::kRestReading;

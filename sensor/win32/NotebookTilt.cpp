@@ -1,8 +1,12 @@
 #include "sensor/win32/NotebookTilt.h"
 
+#include <algorithm>
+
 #include "sensor/GravityTilt.h"
 
-NotebookTilt::NotebookTilt(std::chrono::milliseconds period) : period_(period) {
+NotebookTilt::NotebookTilt(std::chrono::milliseconds period)
+    : staleReads_(
+          static_cast<std::uint32_t>(kStale / std::max(period, std::chrono::milliseconds(1)))) {
   if (device_.IsOpen()) {
     return;
   }
@@ -14,16 +18,16 @@ NotebookTilt::NotebookTilt(std::chrono::milliseconds period) : period_(period) {
 }
 
 bool NotebookTilt::Stale() {
-  if (unread_ < kStale) {
-    unread_ += period_;
+  if (failedReports_ < staleReads_) {
+    ++failedReports_;
   }
-  return unread_ >= kStale;
+  return failedReports_ >= staleReads_;
 }
 
 bool NotebookTilt::Read(Tilt& tilt) {
   if (system_ != nullptr && system_->HasSensor()) {
     if (system_->Read(tilt)) {
-      unread_ = {};
+      failedReports_ = 0;
       return true;
     }
     if (Stale()) {
@@ -33,10 +37,7 @@ bool NotebookTilt::Read(Tilt& tilt) {
     return false;
   }
   device_.Update();
-  if (device_.GoodReads != goodReads_) {
-    goodReads_ = device_.GoodReads;
-    unread_ = {};
-  } else if (Stale()) {
+  if (device_.FailedUpdates >= staleReads_) {
     tilt = {};  // level: what the last good reading held is let go
     return true;
   }

@@ -26,12 +26,11 @@ class NotebookTilt final : public TiltSource {
   SensorShown Shown() const override;
 
  private:
-  // One more read without a good reading: whether that makes 250 ms.
+  // One more report without a good one: whether that makes 250 ms.
   bool Stale();
 
-  std::chrono::milliseconds period_;
-  std::chrono::milliseconds unread_{0};  // since the last good reading, up to kStale
-  std::uint32_t goodReads_ = 0;          // the device's, as the last read found them
+  std::uint32_t staleReads_;         // reads in 250 ms, at the period
+  std::uint32_t failedReports_ = 0;  // the Sensor API's, since its last good one
   Accelerometer device_;
   // Only where the device is absent: the Sensor API's accelerometer, from open to close.
   std::unique_ptr<SensorApiAccelerometer> system_;
