@@ -1,6 +1,7 @@
 #include "sensor/linux/Hdaps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <limits>
@@ -18,8 +19,20 @@ bool ReadAt0(int fd, char (&text)[64], std::size_t& length) {
   return true;
 }
 
+// Opens a file to read, only if it is a regular file: a FIFO or a device there would block the
+// open or the reads, and with them the event loop.
+int OpenRegular(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat file {};
+  if (fd >= 0 && (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 bool ReadSmallFile(const char* path, char (&text)[64], std::size_t& length) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegular(path);
   if (fd < 0) {
     return false;
   }
@@ -108,7 +121,7 @@ bool HdapsSensor::Open() {
 
 bool HdapsSensor::ReadPosition(char (&text)[64], std::size_t& length) {
   if (positionFd_ < 0) {
-    positionFd_ = ::open(position_.c_str(), O_RDONLY | O_CLOEXEC);
+    positionFd_ = OpenRegular(position_.c_str());
   }
   if (positionFd_ >= 0 && ReadAt0(positionFd_, text, length)) {
     return true;

@@ -6,6 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +166,21 @@ TEST_F(HdapsTest, MissingOrMalformedFolderFailsTheOpen) {
   Write("calibrate", "(1,1)");
   fs::remove(fs::path(root) / "position");
   EXPECT_FALSE(linuxsensor::HdapsSensor(root).Open());
+}
+
+// A FIFO for a file would block the open and the reads, and the event loop with them: it is no
+// hdaps folder, at once.
+TEST_F(HdapsTest, AFifoForAFileFailsTheOpenWithoutWaiting) {
+  for (const char* file : {"position", "calibrate"}) {
+    SetUp();
+    fs::remove(fs::path(root) / file);
+    ASSERT_EQ(mkfifo((fs::path(root) / file).c_str(), 0600), 0);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(linuxsensor::HdapsSensor(root).Open()) << file;
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500)) << file;
+    TearDown();
+  }
+  SetUp();
 }
 
 TEST_F(HdapsTest, TheNativeProgramsSensorIsHdapsWhereItIsReadBesideTheTick) {
