@@ -70,9 +70,7 @@ class Program final : public Steerer {
     // at the window's period from then on, as if never paced.
     const auto paced = [this, tick = std::move(tick)] {
       tick();
-      if (timer_) {
-        FollowOutput();
-      }
+      FollowOutput();
     };
     if (!sensor_->Pace(paced, [this] {
           RunTimer timer = std::move(timer_);
@@ -102,9 +100,7 @@ class Program final : public Steerer {
     if (paused && steered_) {
       output_->Steer({});
       steered_ = false;
-      if (timer_) {
-        FollowOutput();
-      }
+      FollowOutput();
     }
     paused_ = paused;
   }
@@ -168,15 +164,16 @@ class Program final : public Steerer {
     tilt_ = {};
     if (steered_) {
       output_->Steer(tilt_);
-      if (timer_) {
-        FollowOutput();
-      }
+      FollowOutput();
     }
   }
 
  private:
   // Paced, the timer runs while the output moves on by itself, and only then.
   void FollowOutput() {
+    if (!timer_) {
+      return;
+    }
     const bool moving = output_->Moving();
     if (moving != timerRuns_) {
       timerRuns_ = moving;

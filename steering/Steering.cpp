@@ -42,12 +42,10 @@ std::uint8_t Steering::HeldTuned() const {
 }
 
 int Steering::SideOf(std::int64_t tilt, int heldSide) const {
-  const std::int64_t zone = std::int64_t{tuning_.DeadZone} * Tilt::kFine;
-  const std::int64_t keep = zone - std::int64_t{tuning_.Hysteresis} * Tilt::kFine;
-  if (tilt > zone || (heldSide > 0 && tilt > keep)) {
+  if (tilt > zone_ || (heldSide > 0 && tilt > keep_)) {
     return 1;
   }
-  if (tilt < -zone || (heldSide < 0 && tilt < -keep)) {
+  if (tilt < -zone_ || (heldSide < 0 && tilt < -keep_)) {
     return -1;
   }
   return 0;

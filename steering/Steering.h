@@ -89,6 +89,8 @@ class Steering {
         releaseOtherSideFirst_(releaseOtherSideFirst),
         untuned_(!tuning.Pulse && tuning.DeadZone == Tuning::kDeadZone && tuning.Hysteresis == 0 &&
                  tuning.Keys == KeySet{} && tuning.Steered == Axes::Both && !releaseOtherSideFirst),
+        zone_(std::int64_t{tuning.DeadZone} * Tilt::kFine),
+        keep_(std::int64_t{tuning.DeadZone - tuning.Hysteresis} * Tilt::kFine),
         fullTilt_(std::int64_t{tuning.FullTiltOrDefault()} * Tilt::kFine),
         pulseCurve_(tuning.Pulse ? tuning.Curve : Curve::kStraight, tuning.FullTiltOrDefault()) {}
 
@@ -139,6 +141,8 @@ class Steering {
   Tuning tuning_;
   bool releaseOtherSideFirst_;
   bool untuned_;
+  std::int64_t zone_;      // the dead zone, in fine units
+  std::int64_t keep_;      // where a held key is let go: the dead zone less the hysteresis
   std::int64_t fullTilt_;  // in fine units
   Curve pulseCurve_;       // the share of down ticks at a tilt below the full tilt
   Axis horizontal_;
