@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/Options.h"
 #include "output/TiltOutput.h"
@@ -34,11 +35,14 @@ class Program final : public Steerer {
     sensor_ = openSensor_(period);
     heldMoves_ = !output_->HeldFollowsTilt();
     timerPeriod_ = period;
+    if (watch_) {
+      release_ = watch_(*sensor_);
+    }
   }
   // A failed read leaves the tilt as the last good one left it, and the output steers with it,
-  // unless paused.
+  // unless paused. Paced, the sensor has handed the tilt in already.
   void Tick() override {
-    if (sensor_->Read(tilt_) && turns_) {
+    if (!handed_ && sensor_->Read(tilt_) && turns_) {
       tilt_ = frame_.Applied(tilt_);
     }
     if (paused_) {
@@ -54,8 +58,18 @@ class Program final : public Steerer {
       output_->Steer({});
       steered_ = false;
     }
+    if (release_) {
+      std::exchange(release_, nullptr)(std::move(sensor_));
+    }
     sensor_.reset();
   }
+
+  // The event loop that the sensor's descriptor and deadline go on (TiltSource::Fd), where it
+  // has them: `watch` is called with the sensor when it opens, and what it returns takes the
+  // sensor back when the window closes, to free it once no dispatch of it runs.
+  using Release = std::function<void(std::unique_ptr<TiltSource>)>;
+  using WatchSensor = std::function<Release(TiltSource&)>;
+  void WatchSensorOn(WatchSensor watch) { watch_ = std::move(watch); }
 
   // Each reading is steered as it comes, where the sensor can pace the ticks; an output that
   // moves on while the tilt stands (the pointer) is steered again every `reading` meanwhile,
@@ -66,13 +80,19 @@ class Program final : public Steerer {
       return false;
     }
     timer_ = std::move(timer);
-    // Each reading's tick, then the timer as the output needs it; pacing lost, the timer ticks
-    // at the window's period from then on, as if never paced.
-    const auto paced = [this, tick = std::move(tick)] {
+    // Each reading's tick, with the tilt that the sensor hands in, then the timer as the output
+    // needs it; pacing lost, the timer ticks and reads at the window's period from then on, as
+    // if never paced.
+    const auto steer = [this, tick = std::move(tick)](const Tilt& tilt) {
+      if (sensor_ == nullptr) {
+        return;  // closed within the dispatch that hands this in: nothing steers any more
+      }
+      tilt_ = turns_ ? frame_.Applied(tilt) : tilt;
       tick();
       FollowOutput();
     };
-    if (!sensor_->Pace(paced, [this] {
+    if (!sensor_->Pace(steer, [this] {
+          handed_ = false;
           RunTimer timer = std::move(timer_);
           timer_ = nullptr;
           timer(timerPeriod_);
@@ -80,6 +100,7 @@ class Program final : public Steerer {
       timer_ = nullptr;
       return false;
     }
+    handed_ = true;
     return true;
   }
 
@@ -190,7 +211,10 @@ class Program final : public Steerer {
   bool steered_ = false;  // a tick has steered, so something may be held
   bool paused_ = false;
   std::optional<std::chrono::milliseconds> paced_;  // a reading's period, where paced
-  RunTimer timer_;                                  // the window's timer, while paced
+  bool handed_ = false;                             // paced: the sensor hands each tilt in
+  WatchSensor watch_;
+  Release release_;
+  RunTimer timer_;  // the window's timer, while paced
   bool timerRuns_ = false;
   std::chrono::milliseconds timerPeriod_{0};
   Tilt tilt_;

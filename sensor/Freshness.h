@@ -26,6 +26,7 @@ class Freshness {
   // else `now` too): the tilt to steer with.
   Tilt Took(const Tilt& reading, Clock::time_point now, Clock::duration made) {
     last_ = now;
+    lapsed_ = false;
     const Clock::duration since = made - made_;
     made_ = made;
     if (!smoothing_) {
@@ -40,9 +41,13 @@ class Freshness {
   // Whether 250 ms have passed since the last good reading, and how long until they have.
   bool Stale(Clock::time_point now) const { return now - last_ >= kStale; }
   Clock::duration Left(Clock::time_point now) const { return last_ + kStale - now; }
+  // When the level of a silence is due: 250 ms after the last good reading (or the last wait),
+  // and none once it has been given, until the next good reading.
+  Clock::time_point Deadline() const { return lapsed_ ? Clock::time_point::max() : last_ + kStale; }
 
   // Level, once stale: the next reading starts the smoothing afresh.
   Tilt Lapsed() {
+    lapsed_ = true;
     Restart();
     return {};
   }
@@ -53,10 +58,14 @@ class Freshness {
     }
   }
   // Another 250 ms from `now` (a raw read asked, which has as long as a sample has).
-  void Wait(Clock::time_point now) { last_ = now; }
+  void Wait(Clock::time_point now) {
+    last_ = now;
+    lapsed_ = false;
+  }
 
  private:
   Clock::time_point last_;
+  bool lapsed_ = false;  // the level of the last silence given
   Clock::duration made_{};
   std::optional<Smoothing> smoothing_;
 };

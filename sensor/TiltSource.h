@@ -4,6 +4,7 @@
 // for, relative to the position that counts as level.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
@@ -32,12 +33,24 @@ class TiltSource {
   // The sensor read now; its name stays valid while the same sensor is read.
   virtual SensorShown Shown() const { return {}; }
 
-  // Whether the source can pace the steering: `ready` is then called on the event loop for
-  // each new reading as it comes (and where readings stop, at the deadline that releases the
-  // keys), and the window's timer is not needed. False by default: the timer ticks. Where a
-  // source that paced can no longer (a sensor that takes over cannot wake the loop), it calls
-  // `lost` once, and the timer ticks from then on.
-  virtual bool Pace(std::function<void()> /*ready*/, std::function<void()> /*lost*/ = {}) {
-    return false;
-  }
+  // Whether the source can pace the steering, as the native program's sensors can: from then
+  // on each sample is handed to `steer` in the Dispatch that finds it (and where samples stop,
+  // the level of the 250 ms deadline), and the window's timer is not needed. False by default:
+  // the timer ticks, each tick Read. Where a source that paced can no longer (a sensor that
+  // takes over cannot wake the loop), it calls `lost` once, and the timer ticks from then on.
+  using Steer = std::function<void(const Tilt&)>;
+  virtual bool Pace(Steer /*steer*/, std::function<void()> /*lost*/ = {}) { return false; }
+
+  // What the caller's event loop watches, as it watches libinput's context: one descriptor,
+  // readable when Dispatch has something to take (-1 where there is none), and the time by
+  // which Dispatch is to run anyway (the deadline of a sensor gone silent; max where there is
+  // none), asked again before each wait. Dispatch never waits.
+  using Clock = std::chrono::steady_clock;
+  virtual int Fd() const { return -1; }
+  virtual Clock::time_point Deadline() const { return Clock::time_point::max(); }
+  virtual void Dispatch() {}
+
+  // Gives up what another program has a better claim to (a sensor hub's buffer, once
+  // iio-sensor-proxy runs) and reads on without it; `why` is said once.
+  virtual void Yield(const char* /*why*/) {}
 };

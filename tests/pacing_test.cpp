@@ -15,21 +15,25 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// Hands `At` in when the test says a reading is there; read, only by the timer's ticks.
 struct Paced final : TiltSource {
   bool Read(Tilt& tilt) override {
+    ++Reads;
     tilt = At;
     return true;
   }
   void Level() override {}
-  bool Pace(std::function<void()> ready, std::function<void()> lost) override {
-    Ready = std::move(ready);
+  bool Pace(Steer steer, std::function<void()> lost) override {
+    Steered = std::move(steer);
     Lost = std::move(lost);
     return Paces;
   }
+  void Ready() { Steered(At); }
 
   bool Paces = true;
   Tilt At;
-  std::function<void()> Ready;
+  int Reads = 0;
+  Steer Steered;
   std::function<void()> Lost;
 };
 
@@ -73,6 +77,7 @@ TEST(Pacing, TheTimerRunsWhileTheOutputMovesOnAndStopsWhenItIsStillOrPaused) {
   paced.sensor->Ready();
   EXPECT_EQ(paced.timer, (std::vector<long>{20})) << "run once, at a reading's period";
   paced.program->Tick();  // the timer's tick, the tilt standing
+  EXPECT_EQ(paced.sensor->Reads, 0) << "paced, each tilt is handed in: nothing is read";
   paced.sensor->At = {};
   paced.sensor->Ready();
   EXPECT_EQ(paced.timer, (std::vector<long>{20, 0})) << "level: stopped";
@@ -97,6 +102,7 @@ TEST(Pacing, ASensorThatCannotPaceLeavesTheTicksToTheTimer) {
   EXPECT_EQ(lost.timer, (std::vector<long>{20, 50})) << "lost: the window's period from now on";
   lost.sensor->At = {};
   lost.program->Tick();
+  EXPECT_EQ(lost.sensor->Reads, 1) << "lost, the timer's tick reads";
   lost.program->Pause(true);
   EXPECT_EQ(lost.timer, (std::vector<long>{20, 50})) << "and never stopped again";
 }

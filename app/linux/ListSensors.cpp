@@ -1,10 +1,13 @@
 #include "app/linux/ListSensors.h"
 
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "sensor/GravityTilt.h"
 #include "sensor/linux/Hdaps.h"
 #include "sensor/linux/Iio.h"
+#include "sensor/linux/Sysfs.h"
 
 namespace linuxapp {
 
@@ -43,6 +46,16 @@ void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
                    SourceText(matrix).c_str());
       if (!matrix.Passed.empty()) {
         std::fprintf(out, "  passed over: %s\n", matrix.Passed.c_str());
+      }
+      // What it gives now, as another program or the last run left it; the buffer asks for
+      // --rate, and is steered at what the device then says it gives.
+      if (const std::optional<std::string> hertz =
+              ReadAttribute(accelerometer.Folder + "/in_accel_sampling_frequency")) {
+        char* end = nullptr;
+        const double given = std::strtod(hertz->c_str(), &end);
+        if (end != hertz->c_str()) {
+          std::fprintf(out, "  sampling frequency now: %g Hz\n", given);
+        }
       }
       Vector3 reading;
       GravityTilt fromFlat;

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "app/linux/SensorLoop.h"
+#include "app/linux/SensorProxy.h"
 #include "output/Keys.h"
 #include "output/Stick.h"
 #include "output/linux/Gamepad.h"
@@ -17,6 +19,7 @@ linuxsensor::SensorOptions SensorOptionsOf(const Options& options, const LinuxEn
   sensor.MountMatrix = options.MountMatrix;
   sensor.Smooth = options.Smooth;
   sensor.Rate = options.Rate;
+  sensor.ProxyOnBus = SensorProxyOnBus;
   if (!env.HdapsRoot.empty()) {
     sensor.HdapsRoot = env.HdapsRoot;
   }
@@ -106,6 +109,7 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
   }
   auto program =
       std::make_unique<Program>(std::move(openSensor), std::move(openOutput), FrameOf(options));
+  program->WatchSensorOn(PutOnLoop);
   program->Pause(options.StartPaused);
   if (!options.Tuned.Pulse) {
     program->PaceBySensor(reading);

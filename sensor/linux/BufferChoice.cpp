@@ -1,6 +1,5 @@
 #include "sensor/linux/BufferChoice.h"
 
-#include <gio/gio.h>
 #include <unistd.h>
 
 #include <memory>
@@ -9,13 +8,6 @@
 #include "sensor/linux/Udev.h"
 
 namespace linuxsensor {
-namespace {
-
-// How long a sensor's choice waits for the system bus to say whether the proxy runs: the loop
-// waits with it, so not long. A bus that does not answer by then counts as no proxy.
-constexpr int kBusAnswer = 100;  // ms
-
-}  // namespace
 
 std::string WhyRaw(const BufferFacts& facts) {
   if (!facts.HasBuffer) {
@@ -36,7 +28,7 @@ std::string WhyRaw(const BufferFacts& facts) {
   return "";
 }
 
-BufferFacts FindBufferFacts(const std::string& folder) {
+BufferFacts FindBufferFacts(const std::string& folder, const ProxyQuestion& proxyOnBus) {
   BufferFacts facts;
   const std::string elements = folder + "/scan_elements/";
   facts.HasBuffer = Exists(elements + "in_accel_x_en") && Exists(elements + "in_accel_y_en") &&
@@ -48,28 +40,10 @@ BufferFacts FindBufferFacts(const std::string& folder) {
   facts.Enabled = ReadAttribute(folder + "/buffer/enable").value_or("0") != "0";
   facts.Writable = ::access((folder + "/buffer/enable").c_str(), W_OK) == 0 &&
                    ::access((elements + "in_accel_x_en").c_str(), W_OK) == 0;
-  if (facts.HasBuffer && facts.HidHub && !facts.Enabled && facts.Writable) {
-    facts.ProxyOnBus = SensorProxyOnBus();
+  if (facts.HasBuffer && facts.HidHub && !facts.Enabled && facts.Writable && proxyOnBus) {
+    facts.ProxyOnBus = proxyOnBus();
   }
   return facts;
-}
-
-bool SensorProxyOnBus() {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
-  if (bus == nullptr) {
-    return false;
-  }
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", kSensorProxy), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kBusAnswer,
-      nullptr, nullptr);
-  gboolean owned = FALSE;
-  if (reply != nullptr) {
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
-  }
-  g_object_unref(bus);
-  return owned != FALSE;
 }
 
 }  // namespace linuxsensor

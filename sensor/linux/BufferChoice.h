@@ -5,6 +5,7 @@
 // it, and while the proxy is not on the system bus.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace linuxsensor {
@@ -24,11 +25,11 @@ struct BufferFacts {
 // "" where the buffer is to be taken; else why the sensor is read raw, for --list-sensors.
 std::string WhyRaw(const BufferFacts& facts);
 
-// The facts of the accelerometer in `folder`; the proxy is asked of the system bus only where
-// it matters.
-BufferFacts FindBufferFacts(const std::string& folder);
+// Whether net.hadess.SensorProxy is on the system bus now (the program's, which asks the bus);
+// null where nobody asks, as if it is not.
+using ProxyQuestion = std::function<bool()>;
 
-// Whether net.hadess.SensorProxy is on the system bus; false where there is no system bus.
-bool SensorProxyOnBus();
+// The facts of the accelerometer in `folder`; `proxyOnBus` is asked only where it matters.
+BufferFacts FindBufferFacts(const std::string& folder, const ProxyQuestion& proxyOnBus);
 
 }  // namespace linuxsensor

@@ -51,7 +51,7 @@ namespace {
 // Where the buffer may be taken: the sensor read through it, started; else null.
 std::unique_ptr<TiltSource> Buffered(const IioTilt& sensor, const SensorOptions& options) {
   const std::string& folder = sensor.Sensor().Folder();
-  if (!WhyRaw(FindBufferFacts(folder)).empty()) {
+  if (!WhyRaw(FindBufferFacts(folder, options.ProxyOnBus)).empty()) {
     return nullptr;
   }
   const std::optional<ScanLayout> layout = ReadScanLayout(folder);
@@ -117,7 +117,7 @@ std::string HowRead(const SensorChoice& choice, const SensorOptions& options) {
   if (choice.Kind != "iio") {
     return "raw" + rate;
   }
-  const BufferFacts facts = FindBufferFacts(choice.Folder);
+  const BufferFacts facts = FindBufferFacts(choice.Folder, options.ProxyOnBus);
   const std::string why = WhyRaw(facts);
   if (why.empty()) {
     return "buffer" + rate;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sensor/TiltSource.h"
+#include "sensor/linux/BufferChoice.h"
 #include "sensor/linux/Hdaps.h"
 #include "sensor/linux/Iio.h"
 
@@ -21,6 +22,7 @@ struct SensorOptions {
   IioRawReader::ReadAt ReadAt = nullptr;  // how IIO's raw files are read: pread where null
   bool Smooth = false;                    // --smooth: each reading through the One Euro filter
   int Rate = 50;                          // --rate: readings a second
+  ProxyQuestion ProxyOnBus;               // whether iio-sensor-proxy runs, which has the buffers
 };
 
 struct SensorChoice {

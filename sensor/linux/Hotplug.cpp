@@ -1,6 +1,5 @@
 #include "sensor/linux/Hotplug.h"
 
-#include <glib-unix.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -34,11 +33,6 @@ void SayUnpaced(const std::string& folder) {
                folder.c_str(), std::strerror(errno));
 }
 
-gboolean OnMonitor(gint, GIOCondition, gpointer accelerometer) {
-  static_cast<HotplugAccelerometer*>(accelerometer)->OnHotplug();
-  return G_SOURCE_CONTINUE;
-}
-
 }  // namespace
 
 HotplugAccelerometer::HotplugAccelerometer(SensorOptions options, bool readerThread)
@@ -49,38 +43,37 @@ HotplugAccelerometer::HotplugAccelerometer(SensorOptions options, bool readerThr
   for (const IioDevice& accelerometer : FindIioDevices()) {
     announced_.insert(accelerometer.Folder);
   }
+  descriptors_.Add(monitor_.Fd());
   Choose();
-  if (HotplugFd() >= 0) {
-    watch_ = g_unix_fd_add(HotplugFd(), G_IO_IN, OnMonitor, this);
-  }
 }
 
-HotplugAccelerometer::~HotplugAccelerometer() {
-  if (watch_ != 0) {
-    g_source_remove(watch_);
-  }
-  if (retiring_ != 0) {
-    g_source_remove(retiring_);
-  }
-}
+HotplugAccelerometer::~HotplugAccelerometer() = default;
 
-// The sensor that steered may be in its own dispatch now (its tick ran a nested loop, as an
-// error box does, in which udev's news came): it goes on the loop's next turn, not under its
-// own feet.
+// The sensor that steered may be in its own dispatch now: it goes once that has returned, not
+// under its own feet.
 void HotplugAccelerometer::Retire() {
   if (sensor_ == nullptr) {
     return;
   }
+  if (sensorFd_ >= 0) {
+    descriptors_.Remove(sensorFd_);
+    sensorFd_ = -1;
+  }
   retired_.push_back(std::move(sensor_));
-  if (retiring_ == 0) {
-    retiring_ = g_idle_add(
-        [](gpointer self) -> gboolean {
-          auto& owner = *static_cast<HotplugAccelerometer*>(self);
-          owner.retiring_ = 0;
-          owner.retired_.clear();
-          return G_SOURCE_REMOVE;
-        },
-        this);
+  if (dispatching_ == 0) {
+    retired_.clear();
+  }
+}
+
+void HotplugAccelerometer::Unpace() {
+  SayUnpaced(folder_);
+  if (sensorFd_ >= 0) {
+    descriptors_.Remove(sensorFd_);
+    sensorFd_ = -1;
+  }
+  steer_ = nullptr;
+  if (lost_) {
+    std::exchange(lost_, nullptr)();
   }
 }
 
@@ -98,21 +91,22 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   ++changes_;
   released_ = true;
   if (choice.Kind.empty()) {
-    if (ready_) {
-      ready_();  // what the sensor that went held is let go now
+    if (steer_) {
+      released_ = false;
+      steer_({});  // what the sensor that went held is let go now
     }
     return;
   }
   if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_, readerThread_)) {
     sensor_ = std::move(sensor);
-    if (ready_ && !sensor_->Pace(ready_)) {
-      SayUnpaced(choice.Folder);
-      ready_ = nullptr;
-      if (lost_) {
-        std::exchange(lost_, nullptr)();
+    folder_ = choice.Folder;
+    if (steer_) {
+      if (sensor_->Pace(steer_, [this] { Unpace(); }) && descriptors_.Add(sensor_->Fd())) {
+        sensorFd_ = sensor_->Fd();
+      } else {
+        Unpace();
       }
     }
-    folder_ = choice.Folder;
     name_ = choice.Kind;  // hdaps; an IIO device by its driver's name, where it has one
     iio_ = choice.Kind == "iio";
     if (iio_) {
@@ -123,22 +117,50 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
       }
     }
   }
-  if (ready_) {
-    ready_();  // what the sensor that went held is let go now, not at its next reading
+  if (steer_) {
+    released_ = false;
+    steer_({});  // what the sensor that went held is let go now, not at its next reading
   }
 }
 
-bool HotplugAccelerometer::Pace(std::function<void()> ready, std::function<void()> lost) {
-  if (!readerThread_) {
+bool HotplugAccelerometer::Pace(Steer steer, std::function<void()> lost) {
+  if (!readerThread_ || steer_ || descriptors_.Fd() < 0) {
     return false;
   }
-  if (sensor_ != nullptr && !sensor_->Pace(ready)) {
-    SayUnpaced(folder_);
-    return false;
+  if (sensor_ != nullptr) {
+    if (!sensor_->Pace(steer, [this] { Unpace(); }) || !descriptors_.Add(sensor_->Fd())) {
+      SayUnpaced(folder_);
+      return false;
+    }
+    sensorFd_ = sensor_->Fd();
   }
-  ready_ = std::move(ready);
+  steer_ = std::move(steer);
   lost_ = std::move(lost);
   return true;
+}
+
+HotplugAccelerometer::Clock::time_point HotplugAccelerometer::Deadline() const {
+  return steer_ && sensor_ != nullptr ? sensor_->Deadline() : Clock::time_point::max();
+}
+
+void HotplugAccelerometer::Dispatch() {
+  ++dispatching_;
+  descriptors_.Take();
+  if (descriptors_.Of(monitor_.Fd()) != 0) {
+    OnHotplug();
+  }
+  if (steer_ && sensor_ != nullptr) {
+    sensor_->Dispatch();  // it asks its own descriptors, and its deadline
+  }
+  if (--dispatching_ == 0) {
+    retired_.clear();
+  }
+}
+
+void HotplugAccelerometer::Yield(const char* why) {
+  if (sensor_ != nullptr) {
+    sensor_->Yield(why);
+  }
 }
 
 SensorShown HotplugAccelerometer::Shown() const {

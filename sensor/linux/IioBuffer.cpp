@@ -2,8 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <gio/gio.h>
-#include <glib.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -14,7 +13,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "sensor/linux/Loop.h"
+#include "sensor/linux/Beside.h"
 #include "sensor/linux/Sysfs.h"
 
 namespace linuxsensor {
@@ -32,7 +31,7 @@ std::string OwnTrigger(const std::string& folder) {
 
 // One raw read at a time, asked by the loop, made on a thread of its own (a read of a hub that
 // stalls blocks for seconds), through a copy of the sensor; the answer wakes the loop through
-// the eventfd. The thread owns it with the loop, and ends once the loop has let it go.
+// the eventfd. The thread owns it with the source, and ends once the source has let it go.
 struct IioBufferTilt::Confirm {
   explicit Confirm(const IioRawReader& sensor) : Sensor(sensor) {}
   ~Confirm() {
@@ -82,12 +81,6 @@ IioBufferTilt::IioBufferTilt(std::unique_ptr<IioTilt> sensor, ScanLayout layout,
       freshness_(now(), smooth) {}
 
 IioBufferTilt::~IioBufferTilt() {
-  if (proxyWatch_ != 0) {
-    g_bus_unwatch_name(proxyWatch_);
-  }
-  if (proxyIdle_ != 0) {
-    g_source_remove(proxyIdle_);
-  }
   Close();
 }
 
@@ -164,28 +157,8 @@ bool IioBufferTilt::Take() {
     fd_ = -1;
     return false;
   }
-  source_ = NewLoopSource(this, Dispatch);
-  deviceTag_ =
-      g_source_add_unix_fd(source_, fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
+  descriptors_.Add(fd_);
   freshness_.Wait(now_());
-  // Should iio-sensor-proxy start while this program steers, the buffer is left to it.
-  proxyWatch_ = g_bus_watch_name(
-      G_BUS_TYPE_SYSTEM, kSensorProxy, G_BUS_NAME_WATCHER_FLAGS_NONE,
-      [](GDBusConnection*, const gchar*, const gchar*, gpointer self) {
-        // Not from within the watcher, which Yield ends.
-        auto& owner = *static_cast<IioBufferTilt*>(self);
-        if (owner.proxyIdle_ == 0) {
-          owner.proxyIdle_ = g_idle_add(
-              [](gpointer self) -> gboolean {
-                auto& owner = *static_cast<IioBufferTilt*>(self);
-                owner.proxyIdle_ = 0;
-                owner.Yield("iio-sensor-proxy has started, and the buffer is left to it");
-                return G_SOURCE_REMOVE;
-              },
-              self);
-        }
-      },
-      nullptr, this, nullptr);
   return true;
 }
 
@@ -195,17 +168,14 @@ bool IioBufferTilt::BufferOn() const {
 
 void IioBufferTilt::Close() {
   if (confirm_ != nullptr) {
+    descriptors_.Remove(confirm_->Wake);
     std::lock_guard<std::mutex> lock(confirm_->Mutex);
     confirm_->Stop = true;
     confirm_->Changed.notify_all();
   }
   confirm_.reset();
-  confirmTag_ = nullptr;
-  if (source_ != nullptr) {
-    FreeLoopSource(source_);
-    source_ = nullptr;
-  }
   if (fd_ >= 0) {
+    descriptors_.Remove(fd_);
     // Still open, the device is this program's alone, so an enabled buffer is its own, and so
     // is what was set for it: all of it goes back as it was.
     if (BufferOn()) {
@@ -221,41 +191,39 @@ void IioBufferTilt::Yield(const char* why) {
   if (raw_ != nullptr) {
     return;
   }
-  if (proxyWatch_ != 0) {
-    g_bus_unwatch_name(proxyWatch_);
-    proxyWatch_ = 0;
-  }
   std::fprintf(stderr, "tiltkeys: %s: %s; reading it raw at %d Hz\n", folder_.c_str(), why, rate_);
   Close();
   raw_ = std::make_unique<PolledTilt>(sensor_->Twin(), std::chrono::milliseconds(1000 / rate_),
                                       now_, true, smooth_);
-  if (ready_) {
-    raw_->Pace(ready_);
+  if (steer_ && (!raw_->Pace(steer_) || !descriptors_.Add(raw_->Fd()))) {
+    steer_ = nullptr;  // the raw reader cannot wake the loop: the window's timer reads it
+    if (lost_) {
+      std::exchange(lost_, nullptr)();
+    }
   }
 }
 
-void IioBufferTilt::Dispatch(void* owner) {
-  IioBufferTilt& self = *static_cast<IioBufferTilt*>(owner);
-  const GIOCondition events = g_source_query_unix_fd(self.source_, self.deviceTag_);
-  const bool answered = self.confirmTag_ != nullptr &&
-                        (g_source_query_unix_fd(self.source_, self.confirmTag_) & G_IO_IN) != 0;
-  if (answered) {
-    self.TakeConfirmed();
+void IioBufferTilt::Step(const Steer& steer) {
+  descriptors_.Take();
+  if (confirm_ != nullptr && (descriptors_.Of(confirm_->Wake) & EPOLLIN) != 0) {
+    TakeConfirmed(steer);
   }
-  if (self.source_ == nullptr) {
-    return;  // given up by the tick, which destroyed the source
+  // Each step below may have given the buffer up (a tick that ran a nested loop, say).
+  if (raw_ != nullptr) {
+    return;
   }
-  if ((events & G_IO_IN) != 0) {
-    self.TakeScans();
-  } else if ((events & (G_IO_HUP | G_IO_ERR)) != 0) {
-    self.Yield("its buffer failed");
-  } else if (!answered && self.ready_) {
-    self.ready_();  // woken by the deadline alone
+  const std::uint32_t device = descriptors_.Of(fd_);
+  if ((device & EPOLLIN) != 0) {
+    TakeScans(steer);
+  } else if ((device & (EPOLLHUP | EPOLLERR)) != 0) {
+    Yield("its buffer failed");
   }
-  self.ArmDeadline();
+  if (raw_ == nullptr && freshness_.Deadline() <= now_()) {
+    Silence(steer);
+  }
 }
 
-void IioBufferTilt::TakeScans() {
+void IioBufferTilt::TakeScans(const Steer& steer) {
   unsigned char scans[16 * 64];
   const std::size_t fit = sizeof scans / layout_.Bytes * layout_.Bytes;
   for (;;) {
@@ -277,18 +245,13 @@ void IioBufferTilt::TakeScans() {
         continue;
       }
       // Made at the scan's timestamp, where it has one.
-      const PolledTilt::Clock::time_point now = now_();
+      const Clock::time_point now = now_();
       const std::optional<std::int64_t> stamp = DecodeScanTime(layout_, scans + at);
-      latest_ = freshness_.Took(tilt, now,
-                                stamp ? std::chrono::nanoseconds(*stamp) : now.time_since_epoch());
-      fresh_ = true;
       everGood_ = true;
-      answered_.reset();  // a raw read's answer is older than this sample
-      if (ready_) {
-        ready_();  // each sample decided as it comes
-      }
+      steer(freshness_.Took(tilt, now,
+                            stamp ? std::chrono::nanoseconds(*stamp) : now.time_since_epoch()));
       if (raw_ != nullptr) {
-        return;  // a tick gave the buffer up
+        return;  // its tick gave the buffer up
       }
     }
   }
@@ -298,14 +261,15 @@ void IioBufferTilt::Ask() {
   if (confirm_ == nullptr) {
     auto confirm = std::make_shared<Confirm>(sensor_->Sensor());
     confirm->Wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (confirm->Wake < 0) {
+    // No descriptor or no thread to be had: the deadline is level, as where the read fails.
+    if (confirm->Wake < 0 || !descriptors_.Add(confirm->Wake)) {
       return;
     }
     if (!StartBeside([confirm] { Confirm::Run(confirm); })) {
-      return;  // no thread to be had: the deadline is level, as where the read fails
+      descriptors_.Remove(confirm->Wake);
+      return;
     }
     confirm_ = confirm;
-    confirmTag_ = g_source_add_unix_fd(source_, confirm_->Wake, G_IO_IN);
   }
   std::lock_guard<std::mutex> lock(confirm_->Mutex);
   confirm_->Pending = true;
@@ -313,76 +277,85 @@ void IioBufferTilt::Ask() {
   asked_ = true;
 }
 
-void IioBufferTilt::TakeConfirmed() {
+void IioBufferTilt::TakeConfirmed(const Steer& steer) {
   std::uint64_t answers = 0;
   [[maybe_unused]] const ssize_t got = ::read(confirm_->Wake, &answers, sizeof answers);
+  bool good = false;
+  Vector3 reading;
   {
     // Only the answer is taken under the lock: the tick runs without it.
     std::lock_guard<std::mutex> lock(confirm_->Mutex);
     asked_ = confirm_->Pending;
-    if (!asked_) {
-      answered_ = confirm_->Good;
-      confirmed_ = confirm_->Reading;
-    }
-  }
-  if (!asked_ && ready_) {
-    ready_();
-  }
-}
-
-void IioBufferTilt::ArmDeadline() {
-  // Unpaced, the window's timer ticks, and no deadline wakes the loop; lost, the raw reader's.
-  if (ready_ && source_ != nullptr) {
-    WakeAfter(source_, freshness_.Left(now_()));
-  }
-}
-
-bool IioBufferTilt::Read(Tilt& tilt) {
-  if (raw_ != nullptr) {
-    return raw_->Read(tilt);
-  }
-  if (fresh_) {
-    fresh_ = false;
-    tilt = latest_;
-    return true;
-  }
-  const PolledTilt::Clock::time_point now = now_();
-  if (answered_) {
-    // The raw read that confirms the last sample (or moves from it, or before the first gives
-    // the rest point); failed, level.
-    Tilt confirmed;
-    const bool good = *answered_ && sensor_->Take(confirmed_, confirmed);
-    answered_.reset();
-    everGood_ = everGood_ || good;
-    tilt = good ? freshness_.Took(confirmed, now) : freshness_.Lapsed();
-    freshness_.Wait(now);
-    ArmDeadline();
-    return true;
-  }
-  if (!freshness_.Stale(now)) {
-    return false;
+    good = confirm_->Good;
+    reading = confirm_->Reading;
   }
   if (asked_) {
-    tilt = freshness_.Lapsed();  // the raw read has not answered in 250 ms: level
-    return true;
+    return;
+  }
+  // The raw read that confirms the last sample (or moves from it, or before the first gives
+  // the rest point); failed, level. The next deadline is 250 ms from this answer.
+  const Clock::time_point now = now_();
+  Tilt confirmed;
+  good = good && sensor_->Take(reading, confirmed);
+  everGood_ = everGood_ || good;
+  const Tilt tilt = good ? freshness_.Took(confirmed, now) : freshness_.Lapsed();
+  freshness_.Wait(now);
+  steer(tilt);
+}
+
+void IioBufferTilt::Silence(const Steer& steer) {
+  if (asked_) {
+    steer(freshness_.Lapsed());  // the raw read has not answered in 250 ms: level
+    return;
   }
   if (!BufferOn()) {
     Yield("its buffer was turned off");
-    return raw_->Read(tilt);
+    return;
   }
   // Silent, as a hub with a change sensitivity is while still: one raw read says whether the
   // last sample stands, or, before the first, where the machine rests. Its answer has 250 ms,
   // as a sample has; until the first reading, the tilt is level.
   Ask();
-  if (asked_) {
-    freshness_.Wait(now);
-    ArmDeadline();
-  }
   if (!asked_ || !everGood_) {
-    tilt = freshness_.Lapsed();  // no thread for the read, or nothing read yet: level
-    return true;
+    steer(freshness_.Lapsed());  // no thread for the read, or nothing read yet: level
   }
-  return false;
+  if (asked_) {
+    freshness_.Wait(now_());
+  }
+}
+
+bool IioBufferTilt::Read(Tilt& tilt) {
+  bool read = false;
+  if (raw_ == nullptr) {
+    Step([&](const Tilt& taken) {
+      tilt = taken;
+      read = true;
+    });
+  }
+  if (raw_ != nullptr) {
+    return raw_->Read(tilt) || read;
+  }
+  return read;
+}
+
+IioBufferTilt::Clock::time_point IioBufferTilt::Deadline() const {
+  if (!steer_) {
+    return Clock::time_point::max();
+  }
+  return raw_ != nullptr ? raw_->Deadline() : freshness_.Deadline();
+}
+
+void IioBufferTilt::Dispatch() {
+  if (!steer_) {
+    return;
+  }
+  if (raw_ != nullptr) {
+    raw_->Dispatch();
+    return;
+  }
+  // A copy: a tick that gives the buffer up (and so paces the raw reader) is still in it.
+  const Steer steer = steer_;
+  Step(steer);
 }
 
 void IioBufferTilt::Level() {
@@ -392,18 +365,17 @@ void IioBufferTilt::Level() {
   }
   sensor_->Level();
   freshness_.Restart();
-  answered_.reset();
 }
 
-bool IioBufferTilt::Pace(std::function<void()> ready, std::function<void()>) {
-  if (ready_) {
+bool IioBufferTilt::Pace(Steer steer, std::function<void()> lost) {
+  if (steer_ || descriptors_.Fd() < 0) {
     return false;
   }
-  ready_ = std::move(ready);
-  if (raw_ != nullptr) {
-    return raw_->Pace(ready_);
+  if (raw_ != nullptr && (!raw_->Pace(steer) || !descriptors_.Add(raw_->Fd()))) {
+    return false;
   }
-  ArmDeadline();
+  steer_ = std::move(steer);
+  lost_ = std::move(lost);
   return true;
 }
 

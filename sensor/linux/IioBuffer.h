@@ -1,9 +1,9 @@
 // A HID sensor hub's accelerometer, read through its buffer: the hub pushes a report a sample,
-// all three axes from one sample, and the event loop polls /dev/iio:deviceN for it, with no
-// thread and no request to the hub. It is taken only where nobody else has it (BufferChoice.h);
-// what this program sets for it goes back as it was when it ends. Where the buffer is lost
-// while steering (a read fails, or its enable reads 0 again), the sensor is read raw on a
-// thread at --rate (PolledTilt), from the same rest point.
+// all three axes from one sample, and the caller's event loop polls /dev/iio:deviceN for it
+// (behind Fd, with the confirming read's eventfd), with no thread and no request to the hub. It is
+// taken only where nobody else has it (BufferChoice.h); what this program sets for it goes back as
+// it was when it ends. Where the buffer is lost while steering (a read fails, or its enable reads 0
+// again), the sensor is read raw on a thread at --rate (PolledTilt), from the same rest point.
 //
 // A hub whose change sensitivity is set (its hysteresis) sends nothing while the machine is
 // still. The last sample then stands: at the 250 ms deadline one raw read confirms it, or
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "sensor/TiltSource.h"
-#include "sensor/linux/BufferChoice.h"
+#include "sensor/linux/Epoll.h"
 #include "sensor/linux/Iio.h"
 #include "sensor/linux/Reader.h"
 #include "sensor/linux/Scan.h"
@@ -48,23 +48,28 @@ class IioBufferTilt final : public TiltSource {
 
   bool Read(Tilt& tilt) override;
   void Level() override;
-  bool Pace(std::function<void()> ready, std::function<void()> lost = {}) override;
+  bool Pace(Steer steer, std::function<void()> lost = {}) override;
+  int Fd() const override { return descriptors_.Fd(); }
+  Clock::time_point Deadline() const override;
+  void Dispatch() override;
 
   // The samples a second that the hub gives: the rate asked, unless it says it gives another.
   int Rate() const { return rate_; }
   // Whether the buffer was lost, so that the sensor is read raw now.
   bool Lost() const { return raw_ != nullptr; }
   // Gives the buffer up for raw reads, as when iio-sensor-proxy starts (`why`, said once).
-  void Yield(const char* why);
+  void Yield(const char* why) override;
 
  private:
   struct Confirm;
-  static void Dispatch(void* self);
-  void TakeScans();
-  void TakeConfirmed();
+  // Takes, without waiting, what has come (the confirming read's answer, then the samples) and
+  // what is due (the deadline), and hands each tilt to `steer`.
+  void Step(const Steer& steer);
+  void TakeScans(const Steer& steer);
+  void TakeConfirmed(const Steer& steer);
+  void Silence(const Steer& steer);  // no sample for 250 ms
   void Ask();
   bool BufferOn() const;
-  void ArmDeadline();  // the loop's wakeup for the deadline after the last sample
   void Close();
   bool Take();
   // Writes an attribute, keeping what it was, unless it is that already; `toDevice`: the
@@ -88,21 +93,14 @@ class IioBufferTilt final : public TiltSource {
     bool ToDevice;
   };
   std::vector<Written> written_;  // each attribute set, as it was
-  GSource* source_ = nullptr;     // the loop's: the device, the confirming read, the deadline
-  void* deviceTag_ = nullptr;
-  unsigned proxyWatch_ = 0;  // the system bus watched for iio-sensor-proxy
-  unsigned proxyIdle_ = 0;   // the loop's turn to leave it the buffer
+  Epoll descriptors_;             // the device, the confirming read, the raw reader once lost
   Freshness freshness_;
   bool everGood_ = false;
-  bool fresh_ = false;  // a sample has come that no tick has taken
-  Tilt latest_;
-  std::function<void()> ready_;
+  Steer steer_;  // while paced
+  std::function<void()> lost_;
   std::shared_ptr<Confirm> confirm_;  // the raw read at a deadline of silence, on its thread
-  void* confirmTag_ = nullptr;        // its eventfd, in the loop's source
   bool asked_ = false;                // a raw read asked and not yet answered
-  std::optional<bool> answered_;      // its answer, good or not, not yet taken by a tick
-  Vector3 confirmed_;
-  std::unique_ptr<PolledTilt> raw_;  // once the buffer is lost
+  std::unique_ptr<PolledTilt> raw_;   // once the buffer is lost
 };
 
 }  // namespace linuxsensor

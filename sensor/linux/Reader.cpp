@@ -1,6 +1,5 @@
 #include "sensor/linux/Reader.h"
 
-#include <glib-unix.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -9,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "sensor/linux/Loop.h"
+#include "sensor/linux/Beside.h"
 
 namespace linuxsensor {
 
@@ -63,12 +62,8 @@ PolledTilt::PolledTilt(std::unique_ptr<TiltSource> reading, std::chrono::millise
 
 PolledTilt::~PolledTilt() {
   shared_->Stop.store(true, std::memory_order_relaxed);
-  if (pace_ != nullptr) {
-    FreeLoopSource(pace_);
-  }
-  if (timer_ != 0) {
-    g_source_remove(timer_);
-    close(timerFd_);
+  if (!threaded_ && fd_ >= 0) {
+    close(fd_);  // the timer; the eventfd is the thread's too, and goes with it
   }
 }
 
@@ -101,20 +96,21 @@ void PolledTilt::Run(std::shared_ptr<Shared> shared) {
   // The sensor closes here, on this thread, once its owner has gone.
 }
 
+bool PolledTilt::Fetch(Tilt& reading) {
+  const std::uint32_t good = shared_->Good.load(std::memory_order_acquire);
+  if (good == taken_) {
+    return false;
+  }
+  // A reading newer than this one may have been stored meanwhile: it is as good.
+  reading = Unpack(shared_->Latest.load(std::memory_order_relaxed));
+  taken_ = good;
+  return true;
+}
+
 bool PolledTilt::Read(Tilt& tilt) {
   const Clock::time_point now = now_();
   Tilt reading;
-  bool read = false;
-  if (!threaded_) {
-    read = shared_->Reader->Read(reading);
-  } else if (const std::uint32_t good = shared_->Good.load(std::memory_order_acquire);
-             good != taken_) {
-    // A reading newer than this one may have been stored meanwhile: it is as good.
-    reading = Unpack(shared_->Latest.load(std::memory_order_relaxed));
-    taken_ = good;
-    read = true;
-  }
-  if (read) {
+  if (threaded_ ? Fetch(reading) : shared_->Reader->Read(reading)) {
     tilt = freshness_.Took(reading, now);
     return true;
   }
@@ -125,24 +121,33 @@ bool PolledTilt::Read(Tilt& tilt) {
   return false;
 }
 
-void PolledTilt::Dispatch(void* owner) {
-  PolledTilt& self = *static_cast<PolledTilt*>(owner);
-  std::uint64_t readings = 0;
-  [[maybe_unused]] const ssize_t got = read(self.shared_->Wake, &readings, sizeof readings);
-  // Woken by the deadline alone, before it is past by the deadline's own clock: not yet.
-  if (readings > 0 || self.freshness_.Stale(self.now_())) {
-    self.ready_();
-  }
-  WakeAfter(self.pace_, self.freshness_.Left(self.now_()));
+PolledTilt::Clock::time_point PolledTilt::Deadline() const {
+  return steer_ ? freshness_.Deadline() : Clock::time_point::max();
 }
 
-bool PolledTilt::Pace(std::function<void()> ready, std::function<void()>) {
-  if (pace_ != nullptr || timer_ != 0) {
+void PolledTilt::Dispatch() {
+  if (!steer_) {
+    return;
+  }
+  // The eventfd's count of readings, or the timer's of periods; 0 where woken by the deadline.
+  std::uint64_t count = 0;
+  const bool woken = read(fd_, &count, sizeof count) == sizeof count && count > 0;
+  const Clock::time_point now = now_();
+  Tilt reading;
+  if (threaded_ ? Fetch(reading) : woken && shared_->Reader->Read(reading)) {
+    steer_(freshness_.Took(reading, now));
+  } else if (freshness_.Deadline() <= now) {
+    steer_(freshness_.Lapsed());  // level, once: every key released
+  }
+}
+
+bool PolledTilt::Pace(Steer steer, std::function<void()>) {
+  if (steer_) {
     return false;
   }
   if (!threaded_) {
-    // No thread to wake the loop: the loop itself reads every period, each read in the tick,
-    // on a timerfd, which keeps the period without drift.
+    // No thread to wake the loop: the loop itself reads every period, on a timerfd, which
+    // keeps the period without drift.
     const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(shared_->Period);
     const timespec every{static_cast<time_t>(nanos.count() / 1'000'000'000),
@@ -154,28 +159,15 @@ bool PolledTilt::Pace(std::function<void()> ready, std::function<void()>) {
       }
       return false;
     }
-    ready_ = std::move(ready);
-    timerFd_ = timer;
-    timer_ = g_unix_fd_add(
-        timer, G_IO_IN,
-        [](gint fd, GIOCondition, gpointer self) -> gboolean {
-          std::uint64_t expired = 0;
-          [[maybe_unused]] const ssize_t got = read(fd, &expired, sizeof expired);
-          static_cast<PolledTilt*>(self)->ready_();
-          return G_SOURCE_CONTINUE;
-        },
-        this);
-    return true;
+    fd_ = timer;
+  } else {
+    fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd_ < 0) {
+      return false;
+    }
+    shared_->Wake.store(fd_, std::memory_order_release);
   }
-  const int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wake < 0) {
-    return false;
-  }
-  ready_ = std::move(ready);
-  pace_ = NewLoopSource(this, Dispatch);
-  g_source_add_unix_fd(pace_, wake, G_IO_IN);
-  shared_->Wake.store(wake, std::memory_order_release);
-  WakeAfter(pace_, freshness_.Left(now_()));
+  steer_ = std::move(steer);
   return true;
 }
 

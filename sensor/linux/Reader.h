@@ -3,16 +3,16 @@
 // "succeeds" with zeros; on the loop, that would freeze the window and hold the keys of the
 // last tilt. (hdaps, which answers at once, is read without the thread, in the tick.)
 //
-// PolledTilt reads on a thread of its own, every period (--rate); each tick takes the
-// latest reading that came since the one before. Paced (Pace), the thread wakes the event loop
-// with each good reading, through an eventfd, and the tick runs for it at once: steering lags
-// the sensor by the loop's wakeup alone. Otherwise the window's timer ticks, and steering lags
-// the sensor by at most a tick. The tick and the thread share nothing but atomics and the
-// eventfd: neither ever waits for the other. A reading that has not come within 250 ms fails,
-// as any failed read does: the last tilt holds until then, and after 250 ms without a good
-// reading the tilt is level, so the keys are released, until the next good reading (paced,
-// the loop wakes for that deadline too). With --smooth, each new reading passes the One Euro
-// filter; the level of the deadline does not.
+// PolledTilt reads on a thread of its own, every period (--rate). Paced (Pace), the thread
+// counts each good reading up on an eventfd, the source's descriptor, and the Dispatch that the
+// caller's loop runs for it hands that reading to the steering: steering lags the sensor by the
+// loop's wakeup alone. Unpaced, the window's timer ticks, and each tick's Read takes the latest
+// reading that came since the one before. The loop and the thread share nothing but atomics
+// and the eventfd: neither ever waits for the other. A reading that has not come within 250 ms
+// fails, as any failed read does: the last tilt holds until then, and after 250 ms without a
+// good reading the tilt is level, so the keys are released, until the next good reading
+// (paced, that is the Deadline's dispatch). With --smooth, each new reading passes the One
+// Euro filter; the level of the deadline does not.
 #pragma once
 
 #include <chrono>
@@ -23,8 +23,6 @@
 
 #include "sensor/Freshness.h"
 #include "sensor/TiltSource.h"
-
-typedef struct _GSource GSource;
 
 namespace linuxsensor {
 
@@ -50,25 +48,28 @@ class PolledTilt final : public TiltSource {
   bool Read(Tilt& tilt) override;
   // Passed to the reading before the thread's next read; never waits either.
   void Level() override;
-  // From now on `ready` runs on the event loop (GLib's default context) for each good reading
-  // as it comes, and at the deadline after the last. Where no thread could be started, it runs
-  // every period instead, each tick reading in itself. False if already paced.
-  bool Pace(std::function<void()> ready, std::function<void()> lost = {}) override;
+  // From now on each good reading goes to `steer` in the Dispatch that its eventfd wakes, and
+  // the level at the deadline after the last. Where no thread could be started, the
+  // descriptor is a timer of the period instead, whose Dispatch reads. False if already paced,
+  // or where neither descriptor can be had.
+  bool Pace(Steer steer, std::function<void()> lost = {}) override;
+  int Fd() const override { return fd_; }
+  Clock::time_point Deadline() const override;
+  void Dispatch() override;
 
  private:
   struct Shared;
   static void Run(std::shared_ptr<Shared> shared);
-  static void Dispatch(void* self);
+  // The reading that the thread stored since the last taken, if one has come.
+  bool Fetch(Tilt& reading);
 
   std::shared_ptr<Shared> shared_;
   Now now_;
   Freshness freshness_;
   std::uint32_t taken_ = 0;  // the good readings taken so far
   bool threaded_ = false;    // false where no thread could be started: Read reads itself
-  std::function<void()> ready_;
-  GSource* pace_ = nullptr;  // the loop's source, while paced
-  unsigned timer_ = 0;       // the loop's source for the timer, while paced without a thread
-  int timerFd_ = -1;
+  Steer steer_;              // while paced
+  int fd_ = -1;              // paced: the eventfd (the thread's), or the timer (without one)
 };
 
 }  // namespace linuxsensor

@@ -129,11 +129,9 @@ class Buffer : public ::testing::Test {
     ASSERT_TRUE(layout);
     tilt = std::make_unique<IioBufferTilt>(std::move(sensor), *layout, device, 50, Now);
     ASSERT_TRUE(tilt->Start());
-    ASSERT_TRUE(tilt->Pace([this] {
+    ASSERT_TRUE(tilt->Pace([this](const Tilt& steered) {
       ++ticks;
-      if (tilt->Read(held)) {
-        ++read;
-      }
+      held = steered;
     }));
   }
 
@@ -153,14 +151,10 @@ class Buffer : public ::testing::Test {
 
   // Runs the loop until the ticks reach `count`, for 5 s at most.
   bool LoopUntilTicks(int count) {
-    return RunLoopUntil([&] { return ticks >= count; });
+    return RunLoopUntil(
+        *tilt, [&] { return ticks >= count; }, Now);
   }
-  void Settle() {
-    for (int i = 0; i < 50; ++i) {
-      g_main_context_iteration(nullptr, FALSE);
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-  }
+  void Settle() { Turn(*tilt, 50, Now); }
 
   UMockdevTestbed* bed = nullptr;
   std::string root;
@@ -171,11 +165,10 @@ class Buffer : public ::testing::Test {
   std::unique_ptr<IioBufferTilt> tilt;
   Tilt held{7, 7};
   int ticks = 0;
-  int read = 0;
 };
 
 TEST_F(Buffer, AFreeHubsBufferIsTakenAndEachSampleIsSteeredInATickOfItsOwn) {
-  const linuxsensor::BufferFacts facts = linuxsensor::FindBufferFacts(folder);
+  const linuxsensor::BufferFacts facts = linuxsensor::FindBufferFacts(folder, nullptr);
   EXPECT_TRUE(facts.HidHub && facts.HasBuffer && !facts.Enabled && facts.Writable &&
               !facts.ProxyOnBus);
   Take();
@@ -200,12 +193,35 @@ TEST_F(Buffer, AFreeHubsBufferIsTakenAndEachSampleIsSteeredInATickOfItsOwn) {
   ASSERT_TRUE(LoopUntilTicks(4));
   Settle();
   EXPECT_EQ(ticks, 4) << "a tick a sample, and none without one";
-  EXPECT_EQ(read, 4);
   EXPECT_EQ(held.Horizontal, 40);
   EXPECT_FALSE(tilt->Lost());
   tilt.reset();
   EXPECT_EQ(File("buffer/enable"), "0") << "given back at the end";
   ExpectAsFound("at the end");
+}
+
+// With --pulse the window's timer ticks, and each tick's Read takes what came since the last,
+// each sample through the filter, the last one steering; silent, the deadline is the tick's.
+TEST_F(Buffer, UnpacedEachReadTakesWhatCameSinceTheLast) {
+  auto sensor = std::make_unique<linuxsensor::IioTilt>(folder, std::nullopt);
+  ASSERT_TRUE(sensor->Open());
+  tilt = std::make_unique<IioBufferTilt>(std::move(sensor), *linuxsensor::ReadScanLayout(folder),
+                                         device, 50, Now);
+  ASSERT_TRUE(tilt->Start());
+  Tilt read{7, 7};
+  EXPECT_FALSE(tilt->Read(read)) << "nothing yet";
+  Push(kLevel);
+  Push(kLeft);
+  ASSERT_TRUE(tilt->Read(read));
+  EXPECT_EQ(read.Horizontal, 40) << "the rest, then the left edge down: the last steers";
+  EXPECT_FALSE(tilt->Read(read)) << "nothing new";
+  now += PolledTilt::kStale;  // silent: a raw read is asked; the last sample stands meanwhile
+  EXPECT_FALSE(tilt->Read(read));
+  for (int i = 0; i < 5000 && !tilt->Read(read); ++i) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  EXPECT_EQ(read.Horizontal, 40) << "confirmed by the raw files";
+  EXPECT_EQ(tilt->Deadline(), PolledTilt::Clock::time_point::max()) << "unpaced: no loop to wake";
 }
 
 // Where the device cannot be opened (another program holds it), nothing of what was set for the
@@ -221,7 +237,7 @@ TEST_F(Buffer, AStartThatFailsLeavesEveryAttributeAsItWas) {
 
 TEST_F(Buffer, ABufferThatAnotherProgramHoldsIsLeftToIt) {
   Write("buffer/enable", "1");
-  const linuxsensor::BufferFacts facts = linuxsensor::FindBufferFacts(folder);
+  const linuxsensor::BufferFacts facts = linuxsensor::FindBufferFacts(folder, nullptr);
   EXPECT_TRUE(facts.Enabled);
   EXPECT_EQ(linuxsensor::WhyRaw(facts), "the buffer is held by another program");
   auto sensor = std::make_unique<linuxsensor::IioTilt>(folder, std::nullopt);
@@ -260,7 +276,7 @@ TEST_F(Buffer, AnI2cChipsBufferIsNeverTaken) {
   const gchar* none[] = {nullptr};
   gchar* chip = umockdev_testbed_add_devicev(
       bed, "iio", "iio:device1", bus, const_cast<gchar**>(attributes), const_cast<gchar**>(none));
-  const linuxsensor::BufferFacts facts = linuxsensor::FindBufferFacts(chip);
+  const linuxsensor::BufferFacts facts = linuxsensor::FindBufferFacts(chip, nullptr);
   EXPECT_TRUE(facts.HasBuffer);
   EXPECT_FALSE(facts.HidHub);
   EXPECT_EQ(linuxsensor::HowRead({"iio", chip, ""}, {}),
@@ -280,8 +296,7 @@ TEST_F(Buffer, ASilentHubsLastSampleStandsOnceARawReadConfirmsIt) {
   // Still, as a hub with a change sensitivity is: no sample for 250 ms. The raw files hold the
   // left pose too.
   now += PolledTilt::kStale;
-  ASSERT_TRUE(LoopUntilTicks(4)) << "the deadline, then the raw read's reading";
-  EXPECT_EQ(read, 3) << "the deadline's tick took nothing; the raw read's took the reading";
+  ASSERT_TRUE(LoopUntilTicks(3)) << "the deadline asks a raw read, whose reading is steered";
   EXPECT_EQ(held.Horizontal, 40) << "the last sample stands: Left is held on";
   EXPECT_FALSE(tilt->Lost());
   // Silent again, and now the raw read gives 0, 0, 0, as a hub that has stalled does.
@@ -289,14 +304,13 @@ TEST_F(Buffer, ASilentHubsLastSampleStandsOnceARawReadConfirmsIt) {
     Write(std::string("in_accel_") + axis + "_raw", "0");
   }
   now += PolledTilt::kStale;
-  ASSERT_TRUE(LoopUntilTicks(6));
-  EXPECT_EQ(read, 4);
+  ASSERT_TRUE(LoopUntilTicks(4));
   EXPECT_EQ(held, (Tilt{})) << "no reading: level, Left released";
   Push(kLeft);  // samples again
-  ASSERT_TRUE(LoopUntilTicks(7));
+  ASSERT_TRUE(LoopUntilTicks(5));
   EXPECT_EQ(held.Horizontal, 40);
   Settle();
-  EXPECT_EQ(ticks, 7) << "no tick without a sample, an answer or a deadline";
+  EXPECT_EQ(ticks, 5) << "no tick without a sample, an answer or a deadline";
 }
 
 // A hub with a change sensitivity that is still when the program starts sends nothing: the
@@ -332,24 +346,23 @@ TEST_F(Buffer, ASensorGoesAtOnceWhileItsConfirmingReadIsBlocked) {
   tilt = std::make_unique<IioBufferTilt>(std::move(sensor), *linuxsensor::ReadScanLayout(folder),
                                          device, 50, Now);
   ASSERT_TRUE(tilt->Start());
-  ASSERT_TRUE(tilt->Pace([this] {
+  ASSERT_TRUE(tilt->Pace([this](const Tilt& steered) {
     ++ticks;
-    tilt->Read(held);
+    held = steered;
   }));
   Push(kLeft);
   ASSERT_TRUE(LoopUntilTicks(1));
   readBlocks = true;
   now += PolledTilt::kStale;  // silent: the raw read is asked, and blocks
-  ASSERT_TRUE(LoopUntilTicks(2));
-  ASSERT_TRUE(RunLoopUntil([] { return blockedReads > 0; }));
+  ASSERT_TRUE(RunLoopUntil(
+      *tilt, [] { return blockedReads > 0; }, Now));
   const auto before = std::chrono::steady_clock::now();
   tilt.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - before, milliseconds(100)) << "gone at once";
   EXPECT_EQ(File("buffer/enable"), "0");
   readBlocks = false;  // the read returns, with its sensor gone
   std::this_thread::sleep_for(milliseconds(50));
-  Settle();
-  EXPECT_EQ(ticks, 2) << "no tick from the read that returned late";
+  EXPECT_EQ(ticks, 1) << "the last sample stood meanwhile; no tick from the read that returned";
 }
 
 TEST_F(Buffer, ABufferTurnedOffMidRunIsReadRawFromThenOn) {
@@ -359,10 +372,10 @@ TEST_F(Buffer, ABufferTurnedOffMidRunIsReadRawFromThenOn) {
   ASSERT_TRUE(LoopUntilTicks(2));
   Write("buffer/enable", "0");  // as iio-sensor-proxy does when it cannot have it
   now += PolledTilt::kStale;
-  ASSERT_TRUE(LoopUntilTicks(3));
-  EXPECT_TRUE(tilt->Lost());
+  Settle();
+  EXPECT_TRUE(tilt->Lost()) << "given up at the deadline";
   // The raw reader's first reading, from the same rest point: Left still.
-  ASSERT_TRUE(LoopUntilTicks(4));
+  ASSERT_TRUE(LoopUntilTicks(3));
   EXPECT_EQ(held.Horizontal, 40);
   std::ofstream(root + folder + "/in_accel_x_raw") << "0\n";  // level again, read raw
   ASSERT_TRUE(LoopUntilTicks(ticks + 1));
@@ -378,7 +391,8 @@ TEST_F(Buffer, ABufferThatFailsIsReadRawAtOnce) {
   ASSERT_TRUE(LoopUntilTicks(1));
   close(hubEnd);  // the device's end hangs up, as an unplugged one's does
   hubEnd = -1;
-  EXPECT_TRUE(RunLoopUntil([&] { return tilt->Lost(); }));
+  EXPECT_TRUE(RunLoopUntil(
+      *tilt, [&] { return tilt->Lost(); }, Now));
   EXPECT_EQ(File("buffer/enable"), "0");
 }
 

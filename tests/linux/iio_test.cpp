@@ -203,9 +203,9 @@ class IioBed : public ::testing::Test {
 
   // Waits for udev's news to reach the sensor's monitor, then lets it choose again.
   static void Deliver(linuxsensor::HotplugAccelerometer& sensor) {
-    pollfd ready{sensor.HotplugFd(), POLLIN, 0};
+    pollfd ready{sensor.Fd(), POLLIN, 0};
     ASSERT_EQ(poll(&ready, 1, 2000), 1) << "no news from udev";
-    sensor.OnHotplug();
+    sensor.Dispatch();
   }
 
   UMockdevTestbed* bed = nullptr;
@@ -592,7 +592,7 @@ TEST_F(IioBed, AMalformedScaleOrKernelMatrixIsRejectedAtOpenWithALine) {
 
 TEST_F(IioBed, SensorsThatComeAndGoWhileRunning) {
   linuxsensor::HotplugAccelerometer sensor(Options(), false);
-  ASSERT_GE(sensor.HotplugFd(), 0);
+  ASSERT_GE(sensor.Fd(), 0);
   EXPECT_EQ(sensor.SteeringFolder(), "");
   EXPECT_EQ(Tick(sensor), std::set<int>{});
 
@@ -661,6 +661,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
           {{"ACCEL_MOUNT_MATRIX", "0, 1, 0; 1, 0, 0; 0, 0, 1"}, {"ACCEL_LOCATION", "base"}},
           {0.019163, 0.019163, 0.019163}, {0, 1, 0, 1, 0, 0, 0, 0, 1});
   Hold(base, Pose("left edge down"));
+  Write(display, "in_accel_sampling_frequency", "10.000000");
   const std::string broken = HidHub("iio:device3", "", {{"ACCEL_MOUNT_MATRIX", "sideways"}});
   Write(broken, "in_accel_scale", "n/a");
   const std::string busy = HidHub("iio:device4");
@@ -710,6 +711,7 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
                 display +
                 ": accel_3d, in the display (from its label)\n"
                 "  mount matrix: 1, 0, 0; 0, 1, 0; 0, 0, 1 (none given, so the identity)\n"
+                "  sampling frequency now: 10 Hz\n"
                 "  tilt from lying flat: horizontal 0, vertical 0\n"
                 "iio " +
                 base +

@@ -4,7 +4,6 @@
 #include "sensor/linux/Reader.h"
 #include "tests/linux/run_loop.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -218,21 +217,25 @@ TEST_F(Reader, EndingBetweenReadsClosesTheSensor) {
   EXPECT_TRUE(gate->Await(lock, [&] { return gate->Closed; }));
 }
 
-// Paced: each good reading wakes the event loop, and the tick that it runs takes that very
-// reading; where readings stop, the loop wakes once more at the deadline, and that tick is
-// level. The loop is GLib's default context, iterated by the test.
+// Paced: each good reading makes the source's descriptor readable, and the dispatch for it
+// hands that very reading to the steering; where readings stop, the deadline's dispatch hands
+// it level, once. The loop is the test's own, over the descriptor and the deadline.
 class PacedReader : public Reader {
  protected:
   PacedReader() {
-    EXPECT_TRUE(tilt->Pace([this] {
+    EXPECT_TRUE(tilt->Pace([this](const Tilt& steered) {
       ++ticks;
-      Update();
+      held = steered;
+      vertical = held.Vertical;
+      horizontal = held.Horizontal;
     }));
+    EXPECT_GE(tilt->Fd(), 0);
   }
 
   // Runs the loop until the ticks reach `count`, for 5 s at most.
   bool LoopUntilTicks(int count) {
-    return RunLoopUntil([&] { return ticks >= count; });
+    return RunLoopUntil(
+        *tilt, [&] { return ticks >= count; }, Now);
   }
 
   int ticks = 0;
@@ -247,9 +250,7 @@ TEST_F(PacedReader, EachGoodReadingIsSteeredInTheLoopsTurnThatItWakes) {
   ASSERT_TRUE(gate->AwaitAsked(2));
   gate->Answer(false);  // a failed read wakes nothing
   ASSERT_TRUE(gate->AwaitAsked(3));
-  for (int i = 0; i < 20; ++i) {
-    g_main_context_iteration(nullptr, FALSE);
-  }
+  Turn(*tilt, 20, Now);
   EXPECT_EQ(ticks, 1);
   gate->Answer(true, -40, 5);
   ASSERT_TRUE(LoopUntilTicks(2));
@@ -262,38 +263,42 @@ TEST_F(PacedReader, WhereReadingsStopTheLoopWakesAtTheDeadlineAndThatTickIsLevel
   gate->Answer(true, 30, -25);
   ASSERT_TRUE(LoopUntilTicks(1));
   ASSERT_TRUE(gate->AwaitAsked(2));  // this read stalls
-  now += milliseconds(250);          // the deadline, by the driven clock: armed in real time
-  ASSERT_TRUE(LoopUntilTicks(2)) << "the loop woke for the deadline";
+  Turn(*tilt, 5, Now);
+  EXPECT_EQ(ticks, 1) << "not before the deadline";
+  now += milliseconds(250);  // the deadline, by the driven clock
+  EXPECT_EQ(tilt->Deadline(), now);
+  ASSERT_TRUE(LoopUntilTicks(2)) << "dispatched for the deadline";
   EXPECT_EQ(vertical, 0) << "level: the keys released";
   EXPECT_EQ(horizontal, 0);
-  for (int i = 0; i < 20; ++i) {
-    g_main_context_iteration(nullptr, FALSE);
-  }
+  EXPECT_EQ(tilt->Deadline(), PolledTilt::Clock::time_point::max()) << "none until a reading";
+  Turn(*tilt, 20, Now);
   EXPECT_EQ(ticks, 2) << "once: nothing more until a reading comes";
   gate->Answer(true, 22, 21);
   ASSERT_TRUE(LoopUntilTicks(3));
   EXPECT_EQ(vertical, 22) << "steering resumes with the next good reading";
 }
 
-TEST(UnthreadedReader, PacedWithoutAThreadTheLoopTicksEveryPeriodAndEachTickReads) {
+TEST(UnthreadedReader, PacedWithoutAThreadTheLoopReadsAtEachPeriodOfItsTimer) {
   auto gate = std::make_shared<Gate>();
   PolledTilt tilt(std::make_unique<GatedReading>(gate), milliseconds(10), PolledTilt::Clock::now,
                   false);
   Tilt held;
   int ticks = 0;
-  ASSERT_TRUE(tilt.Pace([&] {
-    gate->Answer(true, ticks, 3);  // answered before the read, which then returns at once
+  ASSERT_TRUE(tilt.Pace([&](const Tilt& steered) {
+    held = steered;
     ++ticks;
-    tilt.Read(held);
   })) << "a sensor that cannot be read on a thread still paces the steering";
-  const gint64 end = g_get_monotonic_time() + 5'000'000;
-  while (ticks < 3 && g_get_monotonic_time() < end) {
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  ASSERT_EQ(ticks, 3);
-  EXPECT_EQ(gate->Asked, 3) << "each tick read once, in itself";
+  ASSERT_GE(tilt.Fd(), 0) << "the timer";
+  gate->Answer(true, 0, 3);  // answered before the read, which then returns at once
+  ASSERT_TRUE(RunLoopUntil(tilt, [&] {
+    if (ticks > 0 && gate->Asked == ticks) {
+      gate->Answer(true, ticks, 3);
+    }
+    return ticks >= 3;
+  }));
+  EXPECT_EQ(gate->Asked, 3) << "one read a period, in the dispatch";
   EXPECT_EQ(held, (Tilt{3, 2}));
-  EXPECT_FALSE(tilt.Pace([] {})) << "paced once";
+  EXPECT_FALSE(tilt.Pace([](const Tilt&) {})) << "paced once";
 }
 
 TEST(SmoothedReader, TheDeadlinesLevelIsNotSmoothedAndALevelRestartsTheFilter) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "sensor/linux/BufferChoice.h"
 #include "sensor/linux/IioBuffer.h"
 
 namespace {
