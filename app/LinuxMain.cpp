@@ -2,8 +2,10 @@
 // --help, --version, --list-sensors and --level; shows the window of the tiltkeys that already
 // runs rather than steering twice; else wires the program and runs it. Errors are one line on
 // standard error.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,17 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// 0 where what was printed on standard output reached it; else 1, with one line that says so
+// (standard output a full disk, a closed pipe).
+int Written(const char* what) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+    return 0;
+  }
+  std::fprintf(stderr, "tiltkeys: cannot write %s to standard output: %s\n", what,
+               std::strerror(errno));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltkeys: warning: the settings are not used: %s\n",
                      start.SettingsError.c_str());
       }
-      return 0;
+      return Written(start.Action == "--version" ? "the version" : "the help");
     }
     if (const RequestAction* request = RequestOf(start.Action)) {
       return linuxapp::AskTheRunning(instance, *request);
@@ -72,9 +85,9 @@ int main(int argc, char** argv) {
         SensorOptionsOf(start.Chosen, env), frame,
         frame.FollowsScreen ? widgetset::ReadScreenRotation(nullptr) : widgetset::ScreenRotation{},
         ReadingRoute(start.Chosen), OutputRoute(start.Chosen, env), stdout);
-    return 0;
+    return Written("the list of sensors");
   }
-  if (int status = 0; !linuxapp::BecomeTheRunning(instance, status)) {
+  if (int status = 0; !linuxapp::BecomeTheRunning(instance, argc > 1, status)) {
     return status;
   }
   std::string why;

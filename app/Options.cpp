@@ -450,16 +450,17 @@ void CheckOptions(const Options& options) {
   }
 }
 
-std::string UsageLine(ProgramKind program, std::size_t width) {
+std::string UsageLine(ProgramKind program, std::size_t width, std::size_t indent) {
   const std::string start = "usage: tiltkeys";
+  indent = indent == kUnderTheFirst ? start.size() : indent;
   std::string usage = start;
   std::size_t line = 0;  // where the last line starts
   for (const Option& option : kOptions) {
     if (option.Takes(program) && *option.Usage != '\0') {
       const std::string part = option.Usage;
       if (width != 0 && usage.size() - line + 1 + part.size() > width) {
-        usage += "\n" + std::string(start.size(), ' ');
-        line = usage.size() - start.size();
+        usage += "\n" + std::string(indent, ' ');
+        line = usage.size() - indent;
       }
       usage += " " + part;
     }
@@ -507,20 +508,7 @@ std::string OptionHelp(ProgramKind program) {
                       text});
     }
   }
-  if (program == ProgramKind::Linux) {
-    return HelpColumns(rows, 29, 79);
-  }
-  // A message box on a screen: each option with the first part of its text, up to the first
-  // "; ", " (" or ": "; README.txt has the rest.
-  std::string help;
-  for (const HelpRow& row : rows) {
-    std::size_t brief = row.Text.size();
-    for (const char* end : {"; ", " (", ": "}) {
-      brief = std::min(brief, row.Text.find(end));
-    }
-    help += row.Option + ": " + row.Text.substr(0, brief) + "\n";
-  }
-  return help;
+  return HelpColumns(rows, 29, 79);
 }
 
 std::string BoxText(const std::string& text, std::size_t width) {
@@ -548,12 +536,12 @@ std::string BoxText(const std::string& text, std::size_t width) {
 
 std::string HelpText(ProgramKind program, const std::string& settingsNote) {
   if (program == ProgramKind::Windows) {
-    return UsageLine(program) +
+    return UsageLine(program, kBoxWidth, 1) +
            "\n\nTilt the notebook to steer: every 50 ms tiltkeys reads the accelerometer and holds "
            "the arrow keys down while the machine is tilted, in whichever window has the "
            "focus. README.txt, beside tiltkeys.exe, tells each option in full; every flag has a "
            "--no- form that undoes the settings file's.\n\n" +
-           OptionHelp(program) + "\n" + settingsNote;
+           settingsNote;
   }
   return UsageLine(program, 80) +
          "\n\n"

@@ -143,12 +143,15 @@ bool Gave(const Options& options, std::string_view name);
 void CheckOptions(const Options& options);
 
 // "usage: tiltkeys [--keys ...] ...", the program's options in the table's order; with a
-// `width`, wrapped to it, the lines after the first indented under the first option.
-std::string UsageLine(ProgramKind program, std::size_t width = 0);
+// `width`, wrapped to it between options, never within one's brackets, the lines after the
+// first indented by `indent` spaces before the space that every option follows (by default, so
+// that the options stand under the first).
+inline constexpr std::size_t kUnderTheFirst = static_cast<std::size_t>(-1);
+std::string UsageLine(ProgramKind program, std::size_t width = 0,
+                      std::size_t indent = kUnderTheFirst);
 
-// The program's options and their help: for a terminal, each option indented by two and its
-// text from a column on, wrapped (Linux); for a message box on a screen, a line each, "option:
-// text", with the text's first part alone (Windows).
+// The native program's options and their help, for a terminal: each option indented by two and
+// its text from a column on, wrapped.
 std::string OptionHelp(ProgramKind program);
 
 // For a terminal: each option indented by two, its text from `column` on, wrapped at `width`;
@@ -164,6 +167,8 @@ std::string HelpColumns(std::span<const HelpRow> rows, std::size_t column, std::
 // broken at its spaces, so that the box never has to.
 std::string BoxText(const std::string& text, std::size_t width = kBoxWidth);
 
-// The whole help: the usage line, what the program does, its options, (Linux) the environment
-// it reads, and `settingsNote`, which settings file was read.
+// The whole help: the usage line, what the program does, (Linux) its options and the
+// environment it reads, and `settingsNote`, which settings file was read. For the Windows
+// program's box, which must fit a 1024 x 768 screen: the usage, in lines of the box's width,
+// stands for the options, and README.txt tells each in full.
 std::string HelpText(ProgramKind program, const std::string& settingsNote);

@@ -202,6 +202,10 @@ void DropWhatTheCommandLineReplaces(std::vector<Given>& file, const std::vector<
 }  // namespace
 
 std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string& file) {
+  // Notepad's "Unicode": its byte order mark, little- or big-endian.
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+    throw UsageError(file + ": saved as UTF-16: save it as UTF-8");
+  }
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
   }
@@ -313,16 +317,26 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
   Start start;
   start.SettingsFile = defaultFile;
   bool named = false;
-  const bool help = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+  // "--" ends the options, as GNU tools have it; tiltkeys takes nothing after them.
+  const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+  if (optionsEnd != args.end() && optionsEnd + 1 != args.end()) {
+    throw UsageError("'" + *(optionsEnd + 1) +
+                     "' is not an option, and tiltkeys takes nothing else");
+  }
+  const std::vector<std::string> options(args.begin(), optionsEnd);
+  const bool help = std::any_of(options.begin(), options.end(), [](const std::string& arg) {
     return arg == "--help" || arg == "-h";
   });
   if (help) {
     start.Action = "--help";  // whatever else the command line holds, but for --config
   }
   std::vector<Given> command;
-  for (std::size_t at = 0; at < args.size(); ++at) {
+  for (std::size_t at = 0; at < options.size(); ++at) {
     std::string value;
-    if (TakeOptionValue(args, at, "--config", "a file", value)) {
+    if (TakeOptionValue(options, at, "--config", "a file", value)) {
+      if (value.empty()) {
+        throw UsageError("--config needs a file name, not an empty one");
+      }
       start.SettingsFile = value;
       named = true;
       continue;
@@ -330,15 +344,15 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
     if (help) {
       continue;
     }
-    if (IsAction(program, args[at])) {
-      start.Action = args[at];
+    if (IsAction(program, options[at])) {
+      start.Action = options[at];
       if (RequestOf(start.Action) != nullptr || start.Action == "--version") {
-        StandsAlone(args, start.Action);
+        StandsAlone(options, start.Action);
         return start;  // the running program has its settings already
       }
       continue;
     }
-    const Option& option = TakeOne(args, at, program, value);
+    const Option& option = TakeOne(options, at, program, value);
     command.push_back({&option, value, ""});
   }
 

@@ -40,8 +40,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
   try {
     start = TakeStart(SplitCommandLine(lpCmdLine), kWindows, settingsfile::DefaultPath());
   } catch (const UsageError& error) {
-    widgetset::ShowErrorBox(BoxText(std::string(error.what()) + "\n\n" + UsageLine(kWindows)),
-                            Application->Title);
+    widgetset::ShowErrorBox(
+        BoxText(std::string(error.what()) + "\n\n" + UsageLine(kWindows, kBoxWidth, 1)),
+        Application->Title);
     return 2;
   }
   if (start.Action == "--help") {

@@ -6,12 +6,14 @@
 # XTest, each program the first client of a fresh X server: CPU and system calls per tick,
 # wakeups per second (the context switches of all its threads), and PSS.
 #
-#   bench/compare.sh REV [SECONDS]     (default 20 s per native program, at least 20)
+#   bench/compare.sh REV [SECONDS] [HZ]   (default 20 s per native program, at least 20; the
+#                                         native programs and the floor at HZ, default 50)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rev=${1:?usage: bench/compare.sh REV [SECONDS]}
 seconds=${2:-20}
 [ "$seconds" -ge 20 ] || seconds=20
+rate=${3:-50}
 bash scripts/deps.sh
 
 out=$PWD/build/compare
@@ -75,7 +77,7 @@ if "BM_PulseTick/pose:0" in after:
 PY
 
 echo
-echo "### The native program, keys through XTest ($seconds s each)"
+echo "### The native program at $rate Hz, keys through XTest ($seconds s each; a tick is 50 ms)"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 echo '(500,500)' >"$root/calibrate"
@@ -85,10 +87,10 @@ row() { awk -v n="$1" -v c="$2" -v s="$3" -v w="$4" -v p="$5" \
   'BEGIN { printf "| %s | %.1f | %.1f | %.1f | %d |\n", n, c / 1000, s, w, p }'; }
 for pose in tilted "at rest"; do
   if [ "$pose" = tilted ]; then echo '(530,470)' >"$root/position"; else echo '(500,500)' >"$root/position"; fi
-  read -r floor_cpu _ floor_pss _ _ floor_calls floor_wakeups < <(measure "$out/floor_linux")
-  read -r reader_cpu _ reader_pss _ _ reader_calls reader_wakeups < <(measure "$out/floor_linux" reader)
-  read -r before_cpu _ before_pss _ _ before_calls before_wakeups < <(measure "$base/build/linux/app/tiltkeys")
-  read -r after_cpu _ after_pss _ _ after_calls after_wakeups < <(measure build/linux/app/tiltkeys)
+  read -r floor_cpu _ floor_pss _ _ floor_calls floor_wakeups < <(measure "$out/floor_linux" "$rate")
+  read -r reader_cpu _ reader_pss _ _ reader_calls reader_wakeups < <(measure "$out/floor_linux" reader "$rate")
+  read -r before_cpu _ before_pss _ _ before_calls before_wakeups < <(measure "$base/build/linux/app/tiltkeys" --rate "$rate")
+  read -r after_cpu _ after_pss _ _ after_calls after_wakeups < <(measure build/linux/app/tiltkeys --rate "$rate")
   echo
   echo "$pose:"
   echo

@@ -44,11 +44,12 @@ class TiltSource {
   // What the caller's event loop watches, as it watches libinput's context: one descriptor,
   // readable when Dispatch has something to take (-1 where there is none), and the time by
   // which Dispatch is to run anyway (the deadline of a sensor gone silent; max where there is
-  // none), asked again before each wait. Dispatch never waits.
+  // none), asked again before each wait. Dispatch never waits; it says whether it took
+  // anything (a sample, the deadline's level, news of the sensors).
   using Clock = std::chrono::steady_clock;
   virtual int Fd() const { return -1; }
   virtual Clock::time_point Deadline() const { return Clock::time_point::max(); }
-  virtual void Dispatch() {}
+  virtual bool Dispatch() { return false; }
 
   // Gives up what another program has a better claim to (a sensor hub's buffer, once
   // iio-sensor-proxy runs) and reads on without it; `why` is said once.

@@ -74,8 +74,8 @@ TEST_F(CommandLineProgramTest, ABadOptionIsABoxThatNamesItThenExitTwoWithNothing
     ASSERT_EQ(headless::ErrorBoxes().size(), 1u);
     const headless::ErrorBox& box = headless::ErrorBoxes()[0];
     EXPECT_NE(Shown(box).find(c.Says), std::string::npos) << Shown(box);
-    EXPECT_NE(Shown(box).find("usage: tiltkeys [--keys arrows|wasd|L,R,U,D]"), std::string::npos)
-        << Shown(box);
+    EXPECT_NE(Shown(box).find("usage: tiltkeys"), std::string::npos) << Shown(box);
+    EXPECT_NE(Shown(box).find("[--keys arrows|wasd|L,R,U,D]"), std::string::npos) << Shown(box);
     EXPECT_EQ(box.Caption, Application->Title);
     EXPECT_FALSE(box.Information);
     EXPECT_TRUE(host::DeviceCalls().empty()) << "no device opened";
@@ -91,13 +91,31 @@ TEST_F(CommandLineProgramTest, HelpIsTheUsageInAnInformationBoxThenExitZero) {
   const headless::ErrorBox& box = headless::ErrorBoxes()[0];
   EXPECT_TRUE(box.Information);
   for (const char* option :
-       {"usage: tiltkeys", "--keys SET", "--dead-zone N", "--pulse", "--full-tilt M",
-        "--scan-codes", "--config FILE", "--level", "--help"}) {
+       {"usage: tiltkeys", "[--keys arrows|wasd|L,R,U,D]", "[--dead-zone N]", "[--pulse]",
+        "[--full-tilt M]", "[--scan-codes]", "[--config FILE]", "[--level|", "[--help]"}) {
     EXPECT_NE(Shown(box).find(option), std::string::npos) << option;
   }
   EXPECT_NE(Shown(box).find("Settings: " + appData.DefaultFile() + " (not there; none is needed)."),
             std::string::npos)
       << Shown(box);
+  EXPECT_NE(Shown(box).find("README.txt"), std::string::npos) << "where the rest is";
+  // It fits a 1024 x 768 screen with its taskbar, at the 13 pixels a line of Wine's box: no
+  // more than 40 lines; and no line breaks within an option's brackets.
+  std::size_t lines = 1;
+  std::size_t from = 0;
+  for (std::size_t end = 0;
+       (end = box.Text.find('\n', from)) != std::string::npos || from <= box.Text.size();
+       from = end + 1) {
+    end = std::min(end, box.Text.size());
+    const std::string line = box.Text.substr(from, end - from);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '['), std::count(line.begin(), line.end(), ']'))
+        << "broken within its brackets: '" << line << "'";
+    lines += end < box.Text.size() ? 1 : 0;
+    if (end == box.Text.size()) {
+      break;
+    }
+  }
+  EXPECT_LE(lines, 40u) << box.Text;
   EXPECT_TRUE(host::DeviceCalls().empty());
   EXPECT_TRUE(headless::Windows().empty());
 }

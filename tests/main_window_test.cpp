@@ -100,6 +100,38 @@ TEST_F(MainWindowTest, DescriptionSetsEveryValue) {
   EXPECT_EQ(headless::RunningTimers(), 1);
 }
 
+// Where 930,144 would put part of the window off a small screen or under its taskbar, the
+// window opens where all of it shows, as near as it can; elsewhere exactly where it says.
+TEST(Placement, AWindowStaysWhereItSaysUnlessThatIsNotWhollyInsideTheWorkArea) {
+  using widgetset::ScreenArea;
+  const struct {
+    const char* What;
+    ScreenArea Area;
+    int Left, Top;
+  } cases[] = {
+      {"1280 x 1024: as it says", {0, 0, 1280, 1024}, 930, 144},
+      {"exactly to the right edge", {0, 0, 1138, 1024}, 930, 144},
+      {"1024 x 768 with a taskbar below", {0, 0, 1024, 728}, 816, 144},
+      {"a taskbar above, on a short screen", {0, 40, 1024, 220}, 816, 111},
+      {"a screen to the right of the main one", {1280, 0, 2304, 768}, 1280, 144},
+      {"smaller than the window: its top left shows", {0, 0, 100, 50}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const TPoint at = PlacedInside({930, 144}, 208, 109, c.Area);
+    EXPECT_EQ((std::vector<int>{at.X, at.Y}), (std::vector<int>{c.Left, c.Top})) << c.What;
+  }
+}
+
+TEST_F(MainWindowTest, OnA1024By768ScreenTheWindowOpensWhollyOnIt) {
+  headless::SetWorkArea(widgetset::ScreenArea{0, 0, 1024, 728});
+  Application->CreateForm(MainForm, *program);
+  const Window* form = WindowOf(MainForm);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ((std::vector<int>{form->Left, form->Top, form->Width, form->Height}),
+            (std::vector<int>{816, 144, 208, 109}));
+  EXPECT_EQ(MainForm->Left, 816) << "the form knows where it is";
+}
+
 TEST_F(MainWindowTest, NativeWindowsFollowTheDescriptionAndStayHiddenUntilRun) {
   Application->CreateForm(MainForm, *program);
   const Window* form = WindowOf(MainForm);

@@ -77,7 +77,8 @@ TEST(Settings, ABadLineIsNamedByFileAndNumber) {
       {"\n\n-p", "my.conf:3: '-p' is not an option"},
       {"--", "my.conf:1: '--' is not an option"},
       {"--pulse\r\n--keys caf\xE9", "my.conf:2: this line is not UTF-8 text"},
-      {"\xFF\xFE-\0-\0", "my.conf:1: this line is not UTF-8 text"},       // saved as UTF-16
+      {std::string("\xFF\xFE-\0-\0", 6), "my.conf: saved as UTF-16: save it as UTF-8"},
+      {std::string("\xFE\xFF\0-\0-", 6), "my.conf: saved as UTF-16: save it as UTF-8"},
       {"--keys \xED\xA0\x80", "my.conf:1: this line is not UTF-8 text"},  // a surrogate
       {"--keys \xC0\xAF", "my.conf:1: this line is not UTF-8 text"},      // overlong
       {std::string("--keys wa\0sd", 12),
@@ -188,6 +189,16 @@ TEST_F(StartTest, AMissingFileIsNoErrorUnlessConfigNamesIt) {
   EXPECT_EQ(Refused({"--config", racing + ".missing"}),
             "--config: there is no file " + racing + ".missing");
   EXPECT_EQ(Refused({"--config"}), "--config needs a file");
+  EXPECT_EQ(Refused({"--config", ""}), "--config needs a file name, not an empty one");
+}
+
+TEST_F(StartTest, DoubleDashEndsTheOptionsAndNothingMayFollow) {
+  Take({"--dead-zone", "25", "--"});
+  EXPECT_EQ(steering.DeadZone, 25) << "the options before it are taken";
+  EXPECT_EQ(Refused({"--", "--help"}),
+            "'--help' is not an option, and tiltkeys takes nothing else");
+  EXPECT_EQ(Refused({"--pulse", "--", "wasd"}),
+            "'wasd' is not an option, and tiltkeys takes nothing else");
 }
 
 TEST_F(StartTest, ABadLineIsTheUsageErrorOfItsOptionNamingFileAndLine) {

@@ -65,6 +65,12 @@ TEST(TiltMapTest, SquaresFollowTheDeadZoneTheHysteresisAndTheFullTilt) {
        {75, 75, 117, 117},
        kNone,
        {32, 32, 160, 160}},
+      {"--dead-zone 0: the default's 80 counts to the edge, so the map keeps its scale",
+       Tuned(0),
+       Output::Keys,
+       {96, 96, 96, 96},
+       kNone,
+       kNone},
       {"--mouse --dead-zone 0: full at 1 count, the edge at 2",
        Tuned(0),
        Output::Pointer,
@@ -144,7 +150,9 @@ TEST(TiltMapTest, TheVectorShowsTheStickOrThePointerUnlessPaused) {
       DrawTiltMap(At({60, 0}), TiltMapScale(Tuned(20, 0, false, 60), Output::Pointer)).HasVector);
 }
 
-TEST(TiltMapTest, TheTextGivesCountsDegreesWhereKnownTheSensorAndThePause) {
+// Two lines that fit the window whatever the tilt and the sensor's name: each number named by
+// the edge that is down, then the sensor and the pause.
+TEST(TiltMapTest, TheTextNamesItsNumbersTheSensorAndThePauseAndFits) {
   struct Case {
     Tilt At;
     int CountsPerDegree;
@@ -153,19 +161,42 @@ TEST(TiltMapTest, TheTextGivesCountsDegreesWhereKnownTheSensorAndThePause) {
     const char* Text;
   };
   const Case cases[] = {
-      {{12, -3}, 4, "accel_3d", false, "12, -3 (3.0\u00b0, -0.8\u00b0)  accel_3d"},
-      {{-1, 0}, 4, "Sensor API", false, "-1, 0 (-0.3\u00b0, 0.0\u00b0)  Sensor API"},
-      {{-360, 2}, 4, "iio", true, "-360, 2 (-90.0\u00b0, 0.5\u00b0)  iio, paused"},
-      {{30, 30}, 0, "ShockMgr", true, "30, 30  ShockMgr, paused"},
-      {{0, 0}, 0, "", false, "0, 0  no sensor"},
-      {{0, 0}, 0, "", true, "0, 0  no sensor, paused"},
+      {{12, -3}, 4, "accel_3d", false, "left 3.0\u00b0  down 0.8\u00b0\naccel_3d"},
+      {{-1, 0}, 4, "Sensor API", false, "right 0.3\u00b0  up 0.0\u00b0\nSensor API"},
+      {{-360, 2}, 4, "iio", true, "right 90.0\u00b0  up 0.5\u00b0\niio, paused"},
+      {{30, 30}, 0, "ShockMgr", true, "left 30  up 30\nShockMgr, paused"},
+      {{0, 0}, 0, "", false, "left 0  up 0\nno sensor"},
+      {{0, 0}, 0, "", true, "left 0  up 0\nno sensor, paused"},
+      {{-32767, -32767},
+       0,
+       "a sensor with a name too long for a line",
+       true,
+       "right 32767  down 32767\na sensor with a\u2026, paused"},
+      {{32767, 32767},
+       4,
+       "Beschleunigungssensör im Deckel",
+       false,
+       "left 8191.8\u00b0  up 8191.8\u00b0\nBeschleunigungssensör i\u2026"},
   };
   for (const Case& c : cases) {
     TiltMapState state = At(c.At, 0, c.Paused);
     state.CountsPerDegree = c.CountsPerDegree;
     state.Sensor = c.Sensor;
-    EXPECT_EQ(TiltMapText(state), c.Text);
+    const std::string text = TiltMapText(state);
+    EXPECT_EQ(text, c.Text);
+    std::size_t characters = 0;
+    for (const char byte : text + "\n") {
+      if (byte == '\n') {
+        EXPECT_LE(characters, static_cast<std::size_t>(kTextChars)) << text;
+        characters = 0;
+      } else if ((byte & 0xC0) != 0x80) {
+        ++characters;
+      }
+    }
   }
+  EXPECT_EQ(DrawTiltMap(At({}), TiltMapScale({}, Output::Keys)).TextAt,
+            (MapPoint{kMarkRoom, kViewWidth}))
+      << "at the map's inset, under the marks";
 }
 
 TEST(TiltMapTest, AStateChangesOnlyWithWhatItShows) {
@@ -226,7 +257,7 @@ class ViewTest : public ProgramTest {
       } else if (op.Type == DrawOp::Kind::Polygon) {
         drawn.Lit.push_back(op.Brush.Color == 0x0080FF);
       } else if (op.Type == DrawOp::Kind::Text) {
-        drawn.Text = op.Text;
+        drawn.Text += (drawn.Text.empty() ? "" : "\n") + op.Text;  // its two lines
       }
     }
     return drawn;
@@ -288,7 +319,7 @@ TEST_F(ViewTest, TheViewGrowsTheWindowBelowQuitAndPaintsOnlyWhatChanged) {
   EXPECT_EQ(atLeft.Dot, (MapPoint{66, 96}));
   EXPECT_TRUE(atLeft.Filled);
   EXPECT_EQ(atLeft.Lit, (std::vector<bool>{true, false, false, false}));
-  EXPECT_EQ(atLeft.Text, "30, 0  ShockMgr");
+  EXPECT_EQ(atLeft.Text, "left 30  up 0\nShockMgr");
   EXPECT_EQ(box->Paints, 3) << "one more for the tick at 300 that read level; none since";
   const Drawn level = Read(*box);
   EXPECT_EQ(level.Dot, (MapPoint{96, 96}));
@@ -322,7 +353,7 @@ TEST_F(ViewTest, ThePauseButtonReleasesAtOnceBecomesResumeAndTheViewReadsOn) {
   EXPECT_EQ(caption, "Resume");
   EXPECT_EQ(paused.Dot, (MapPoint{66, 66})) << "the tilt of 150, read while paused";
   EXPECT_EQ(paused.Lit, (std::vector<bool>(4, false)));
-  EXPECT_EQ(paused.Text, "30, 30  ShockMgr, paused");
+  EXPECT_EQ(paused.Text, "left 30  up 30\nShockMgr, paused");
   std::vector<host::KeyEvent> resumed = released;
   for (const host::KeyEvent& event : {KeyDown(VK_LEFT), KeyDown(VK_UP), KeyUp(VK_LEFT),
                                       KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}) {
@@ -355,7 +386,7 @@ TEST_F(ViewTest, StartedPausedTheButtonSaysResume) {
   EXPECT_EQ(RunProgram("--view --start-paused"), 0);
   EXPECT_EQ(MainForm->PauseButton->Caption, "Resume");
   EXPECT_NE(Find(widgetset::Window::Kind::Button, "Resume"), nullptr);
-  EXPECT_EQ(text, "0, 0  ShockMgr, paused");
+  EXPECT_EQ(text, "left 0  up 0\nShockMgr, paused");
   EXPECT_TRUE(host::KeyboardInput().empty());
 }
 
@@ -367,7 +398,7 @@ TEST_F(ViewTest, TheSensorApiGivesDegrees) {
   });
   QuitAt(110);
   EXPECT_EQ(RunProgram("--view"), 0);
-  EXPECT_EQ(Read(*ViewBox()).Text, "-120, 0 (-30.0\u00b0, 0.0\u00b0)  Sensor API");
+  EXPECT_EQ(Read(*ViewBox()).Text, "right 30.0\u00b0  up 0.0\u00b0\nSensor API");
 }
 
 TEST_F(ViewTest, ALevelSensorIsNamedAtTheFirstLook) {
@@ -376,13 +407,13 @@ TEST_F(ViewTest, ALevelSensorIsNamedAtTheFirstLook) {
   headless::ScheduleProbe(55, [&] { text = Read(*ViewBox()).Text; });
   QuitAt(60);
   EXPECT_EQ(RunProgram("--view"), 0);
-  EXPECT_EQ(text, "0, 0  ShockMgr");
+  EXPECT_EQ(text, "left 0  up 0\nShockMgr");
 }
 
 TEST_F(ViewTest, WithNoSensorTheViewSaysSo) {
   QuitAt(60);
   EXPECT_EQ(RunProgram("--view"), 0);
-  EXPECT_EQ(Read(*ViewBox()).Text, "0, 0  no sensor");
+  EXPECT_EQ(Read(*ViewBox()).Text, "left 0  up 0\nno sensor");
 }
 
 // The view's part of a tick is a look and a comparison: no heap, whatever the tilt does.

@@ -177,5 +177,9 @@ void TMainForm::ViewPaint(TObject*) {
   canvas.Ellipse(picture.Dot.X - kDotRadius, picture.Dot.Y - kDotRadius,
                  picture.Dot.X + kDotRadius + 1, picture.Dot.Y + kDotRadius + 1);
 
-  canvas.TextOut(picture.TextAt.X, picture.TextAt.Y, picture.Text);
+  const std::size_t split = picture.Text.find('\n');
+  canvas.TextOut(picture.TextAt.X, picture.TextAt.Y, picture.Text.substr(0, split));
+  if (split != std::string::npos) {
+    canvas.TextOut(picture.TextAt.X, picture.TextAt.Y + kTextLine, picture.Text.substr(split + 1));
+  }
 }

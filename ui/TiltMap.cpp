@@ -22,9 +22,10 @@ std::int32_t FullTiltOf(const Tuning& tuning, TiltMapScale::Output output) {
 
 // Held keys alone: the map reaches four times the dead zone (a tilt of 20° with nothing tuned).
 // With a full tilt: a quarter beyond it, so that its square stands inside the edge.
+// Without a dead zone, the map is the one of the default dead zone, so that it keeps a scale.
 std::int32_t RangeOf(const Tuning& tuning, std::int32_t fullTilt) {
   if (fullTilt == 0) {
-    return std::max(4 * tuning.DeadZone, 8);
+    return tuning.DeadZone == 0 ? 4 * Tuning::kDeadZone : std::max(4 * tuning.DeadZone, 8);
   }
   return fullTilt + std::max(fullTilt / 4, 1);
 }
@@ -43,10 +44,43 @@ void AppendTenths(std::string& text, std::int32_t counts, int countsPerDegree) {
   const std::int64_t half = countsPerDegree / 2;
   const std::int64_t tenths = (scaled + (scaled < 0 ? -half : half)) / countsPerDegree;
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%s%lld.%lld\u00b0", tenths < 0 ? "-" : "",
+  std::snprintf(buffer, sizeof buffer, "%lld.%lld\u00b0",
                 static_cast<long long>(std::llabs(tenths) / 10),
                 static_cast<long long>(std::llabs(tenths) % 10));
   text += buffer;
+}
+
+// "left 3.0°" or "right 12": the edge that is down (a positive count's at 0), and how far.
+void AppendAxis(std::string& text, std::int32_t counts, int countsPerDegree, const char* positive,
+                const char* negative) {
+  text += counts < 0 ? negative : positive;
+  text += ' ';
+  if (countsPerDegree > 0) {
+    AppendTenths(text, counts, countsPerDegree);
+  } else {
+    text += std::to_string(std::llabs(std::int64_t{counts}));
+  }
+}
+
+// The characters of UTF-8 `text`, not its bytes.
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// `text`, cut at a character's start to at most `most` characters, the last of them "…".
+std::string CutTo(std::string_view text, std::size_t most) {
+  if (Characters(text) <= most) {
+    return std::string(text);
+  }
+  std::size_t kept = 0;
+  std::size_t at = 0;
+  for (; at < text.size(); ++at) {
+    if ((text[at] & 0xC0) != 0x80 && kept++ == most - 1) {
+      break;
+    }
+  }
+  return std::string(text.substr(0, at)) + "\u2026";
 }
 
 }  // namespace
@@ -78,19 +112,15 @@ bool TiltMapState::Take(const TiltMapReading& reading) {
 }
 
 std::string TiltMapText(const TiltMapState& state) {
-  std::string text = std::to_string(state.At.Horizontal) + ", " + std::to_string(state.At.Vertical);
-  if (state.CountsPerDegree > 0) {
-    text += " (";
-    AppendTenths(text, state.At.Horizontal, state.CountsPerDegree);
-    text += ", ";
-    AppendTenths(text, state.At.Vertical, state.CountsPerDegree);
-    text += ")";
-  }
+  std::string text;
+  AppendAxis(text, state.At.Horizontal, state.CountsPerDegree, "left", "right");
   text += "  ";
-  text += state.Sensor.empty() ? std::string("no sensor") : state.Sensor;
-  if (state.Paused) {
-    text += ", paused";
-  }
+  AppendAxis(text, state.At.Vertical, state.CountsPerDegree, "up", "down");
+  text += '\n';
+  const std::string_view paused = state.Paused ? ", paused" : "";
+  text += CutTo(state.Sensor.empty() ? std::string_view("no sensor") : state.Sensor,
+                kTextChars - paused.size());
+  text += paused;
   return text;
 }
 
@@ -147,6 +177,6 @@ TiltMapPicture DrawTiltMap(const TiltMapState& state, const TiltMapScale& scale)
         kCentre + static_cast<int>(std::int64_t{stick.Y} * full / StickPosition::kFull)};
   }
   picture.Text = TiltMapText(state);
-  picture.TextAt = {0, kViewWidth};
+  picture.TextAt = {kMarkRoom, kViewWidth};
   return picture;
 }

@@ -16,12 +16,14 @@
 #include "steering/Tuning.h"
 
 // The map's sizes in device-independent pixels: the square, the room around it for the marks,
-// and the text line beneath.
+// and the two text lines beneath, which start at the map's inset and hold at most kTextChars
+// characters each.
 inline constexpr int kMapSize = 160;
 inline constexpr int kMarkRoom = 16;
 inline constexpr int kTextLine = 18;
+inline constexpr int kTextChars = 24;
 inline constexpr int kViewWidth = kMapSize + 2 * kMarkRoom;
-inline constexpr int kViewHeight = kViewWidth + kTextLine;
+inline constexpr int kViewHeight = kViewWidth + 2 * kTextLine;
 
 // What the map is drawn for, fixed for a run: the tuning, and what the output makes of it.
 struct TiltMapScale {
@@ -97,12 +99,14 @@ struct TiltMapPicture {
   std::array<MapMark, 4> Marks;  // left, right, up, down
   bool HasVector = false;        // the stick or the pointer, not paused; the line ends where the
   MapPoint VectorEnd;            // response would put a dot, ±full at the full tilt's square
-  std::string Text;
-  MapPoint TextAt;
+  std::string Text;              // its two lines, split by a '\n'
+  MapPoint TextAt;               // the first line's top left; the second is kTextLine below it
 };
 
 TiltMapPicture DrawTiltMap(const TiltMapState& state, const TiltMapScale& scale);
 
-// The line of text alone: "12, -3 (3.0°, -0.8°)  accel_3d", then ", paused"; "no sensor"
-// where none is read.
+// The text alone, two lines: the tilt, each number named by the edge that is down, in degrees
+// where the sensor's scale is known ("left 3.0°  down 0.8°"), else in counts ("right 12  up
+// 3"); then the sensor ("no sensor" where none is read), cut short with "…" where it would not
+// fit, and ", paused".
 std::string TiltMapText(const TiltMapState& state);

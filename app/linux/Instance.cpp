@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -22,19 +24,53 @@ namespace linuxapp {
 
 namespace {
 
-// Each request is one line; nothing else that comes means anything.
+// Each request is one line: its word, and the time by which the asker wants the answer, in
+// milliseconds of the system's monotonic clock ("toggle 81234567\n"); nothing else that comes
+// means anything. A request whose asker has given up by the time it is read is dropped
+// unanswered: a request reported as failed is never carried out later.
 constexpr struct {
   Request Is;
-  std::string_view Line;
-} kLines[] = {{Request::Level, "level\n"},
-              {Request::Show, "show\n"},
-              {Request::Pause, "pause\n"},
-              {Request::Resume, "resume\n"},
-              {Request::Toggle, "toggle\n"}};
+  std::string_view Word;
+} kWords[] = {{Request::Level, "level"},
+              {Request::Show, "show"},
+              {Request::Pause, "pause"},
+              {Request::Resume, "resume"},
+              {Request::Toggle, "toggle"}};
 constexpr std::string_view kTaken = "taken\n";  // the answer, once the request is taken
 
 // How long a request waits for the one that runs: to connect, to send and to hear its answer.
 constexpr auto kAnswerWait = std::chrono::seconds(1);
+// The least time left before the asker's deadline for a request to be taken, so that the
+// answer reaches the asker before it gives up.
+constexpr auto kAnswerMargin = std::chrono::milliseconds(100);
+
+using Clock = std::chrono::steady_clock;  // the system's monotonic clock, every process's
+
+std::int64_t Millis(Clock::time_point at) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
+// The request of a whole `line`, where it is one and its deadline leaves time to answer.
+std::optional<Request> Wanted(std::string_view line, Clock::time_point now) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos || line.back() != '\n') {
+    return std::nullopt;
+  }
+  const std::string_view word = line.substr(0, space);
+  const std::string_view deadline = line.substr(space + 1, line.size() - space - 2);
+  std::int64_t by = 0;
+  const auto [end, error] = std::from_chars(deadline.data(), deadline.data() + deadline.size(), by);
+  if (error != std::errc() || end != deadline.data() + deadline.size() || deadline.empty() ||
+      Millis(now + kAnswerMargin) > by) {
+    return std::nullopt;
+  }
+  for (const auto& known : kWords) {
+    if (word == known.Word) {
+      return known.Is;
+    }
+  }
+  return std::nullopt;
+}
 
 sockaddr_un Address(const std::string& path) {
   sockaddr_un address{};
@@ -61,7 +97,7 @@ constexpr guint kLineTime = 1000;  // ms
 struct Connection {
   const std::function<bool(Request)>* Take;
   int Fd;
-  char Line[8];
+  char Line[32];
   std::size_t Length = 0;
   guint Watch = 0;
   guint Timeout = 0;
@@ -89,13 +125,12 @@ gboolean OnRequestData(int fd, GIOCondition, gpointer data) {
     if (line.find('\n') == std::string_view::npos && connection->Length < sizeof connection->Line) {
       return G_SOURCE_CONTINUE;
     }
-    // A request that is taken is answered; one that is not (the program is closing) is closed
-    // unanswered.
-    for (const auto& known : kLines) {
-      if (line == known.Line && (*connection->Take)(known.Is)) {
-        [[maybe_unused]] const ssize_t sent =
-            send(fd, kTaken.data(), kTaken.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      }
+    // A request that is taken is answered; one that is not (the program is closing, or the
+    // asker has given up) is closed unanswered.
+    if (const std::optional<Request> request = Wanted(line, Clock::now());
+        request && (*connection->Take)(*request)) {
+      [[maybe_unused]] const ssize_t sent =
+          send(fd, kTaken.data(), kTaken.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
   }
   g_source_remove(connection->Timeout);
@@ -154,10 +189,10 @@ bool Instance::Ask(Request request, std::string& why) const {
     return false;
   }
   const sockaddr_un address = Address(socketPath);
-  const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+  const auto deadline = Clock::now() + kAnswerWait;
   const auto left = [deadline] {
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
   };
   // Connected, sent, answered: nothing here waits past the deadline. A program that is
@@ -170,9 +205,11 @@ bool Instance::Ask(Request request, std::string& why) const {
       return false;
     }
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-      std::string_view line;
-      for (const auto& known : kLines) {
-        line = known.Is == request ? known.Line : line;
+      std::string line;
+      for (const auto& known : kWords) {
+        if (known.Is == request) {
+          line = std::string(known.Word) + " " + std::to_string(Millis(deadline)) + "\n";
+        }
       }
       const bool sent = send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
                         static_cast<ssize_t>(line.size());

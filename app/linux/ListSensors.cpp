@@ -20,8 +20,9 @@ void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
   const std::string& hdapsRoot = options.HdapsRoot;
   HdapsSensor hdaps(hdapsRoot);
   Tilt tilt;
-  if (!hdaps.Open()) {
-    std::fprintf(out, "hdaps %s: not found\n", hdapsRoot.c_str());
+  const bool hdapsThere = hdaps.Open();
+  if (!hdapsThere) {
+    std::fprintf(out, "hdaps %s: %s\n", hdapsRoot.c_str(), hdaps.Trouble().c_str());
   } else if (hdaps.Read(tilt)) {
     tilt = frame.Applied(tilt);
     std::fprintf(out, "hdaps %s: tilt from its rest point: horizontal %d, vertical %d\n",
@@ -78,7 +79,10 @@ void ListSensors(const linuxsensor::SensorOptions& options, Frame frame,
   }
 
   const SensorChoice choice = ChooseSensor(options);
-  if (choice.Kind.empty()) {
+  if (choice.Kind == "hdaps" && !hdapsThere) {
+    std::fprintf(out, "steering with: nothing (--sensor hdaps, and hdaps %s: %s)\n",
+                 hdapsRoot.c_str(), hdaps.Trouble().c_str());
+  } else if (choice.Kind.empty()) {
     std::fprintf(out, "steering with: nothing (%s)\n", choice.Why.c_str());
   } else {
     std::fprintf(out, "steering with: %s %s (%s)\n", choice.Kind.c_str(), choice.Folder.c_str(),

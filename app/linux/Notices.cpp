@@ -25,8 +25,12 @@ Notices* passing = nullptr;
 
 void Notify(const std::string& notifySend, const std::string& line) {
   std::string body = line.substr(kOwn.size());
-  char* argv[] = {const_cast<char*>(notifySend.c_str()), const_cast<char*>("--app-name=tiltkeys"),
-                  const_cast<char*>("tiltkeys"), body.data(), nullptr};
+  char* argv[] = {const_cast<char*>(notifySend.c_str()),
+                  const_cast<char*>("--app-name=tiltkeys"),
+                  const_cast<char*>("--"),
+                  const_cast<char*>("tiltkeys"),
+                  body.data(),
+                  nullptr};
   pid_t child = 0;
   if (posix_spawn(&child, notifySend.c_str(), nullptr, nullptr, argv, environ) == 0) {
     waitpid(child, nullptr, 0);

@@ -14,14 +14,15 @@ int AskTheRunning(const Instance& instance, const RequestAction& request) {
   return 0;
 }
 
-bool BecomeTheRunning(Instance& instance, int& status) {
+bool BecomeTheRunning(Instance& instance, bool optionsGiven, int& status) {
   // One that ends meanwhile cannot be asked: then this start can run after all.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (instance.Claim()) {
       return true;
     }
     if (std::string why; instance.Ask(Request::Show, why)) {
-      std::fprintf(stderr, "tiltkeys: tiltkeys already runs for this user; its window is shown\n");
+      std::fprintf(stderr, "tiltkeys: tiltkeys already runs for this user; its window is shown%s\n",
+                   optionsGiven ? "; the options given here were not applied" : "");
       status = 0;
       return false;
     }

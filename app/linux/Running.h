@@ -13,8 +13,9 @@ namespace linuxapp {
 int AskTheRunning(const Instance& instance, const RequestAction& request);
 
 // Whether this start is the one that runs for the user; if another already runs, its window
-// comes to the front instead, and `status` is this start's exit status.
-bool BecomeTheRunning(Instance& instance, int& status);
+// comes to the front instead (and, where `optionsGiven`, the user is told that they were not
+// applied), and `status` is this start's exit status.
+bool BecomeTheRunning(Instance& instance, bool optionsGiven, int& status);
 
 // From the event loop on: a level request levels `program`, a pause, resume or toggle request
 // pauses or resumes it, a show request brings the main window to the front; none once the

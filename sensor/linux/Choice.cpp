@@ -40,10 +40,12 @@ SensorChoice ChooseSensor(const SensorOptions& options, const std::vector<std::s
   if (!options.Sensor.empty()) {
     return {"iio", options.Sensor, "picked by the user"};
   }
-  if (HdapsSensor(hdaps).Open()) {
+  HdapsSensor probe(hdaps);
+  if (probe.Open()) {
     return {"hdaps", hdaps, "an hdaps sensor is there, and it comes first"};
   }
-  return ChooseIio("no hdaps sensor at " + hdaps + "; ", passOver);
+  const std::string trouble = probe.Trouble() == "not found" ? "" : " (" + probe.Trouble() + ")";
+  return ChooseIio("no hdaps sensor at " + hdaps + trouble + "; ", passOver);
 }
 
 namespace {
@@ -77,6 +79,7 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
     return std::make_unique<PolledTilt>(std::move(sensor), period, PolledTilt::Clock::now, onThread,
                                         options.Smooth);
   };
+  std::string why = choice.Why;
   if (choice.Kind == "hdaps") {
     auto sensor = std::make_unique<HdapsSensor>(choice.Folder);
     if (sensor->Open()) {
@@ -84,6 +87,7 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
       // millisecond, or fails at once: read on the loop, with one wakeup a reading.
       return beside(std::move(sensor), false);
     }
+    why = sensor->Trouble();
   } else if (choice.Kind == "iio") {
     try {
       auto sensor = std::make_unique<IioTilt>(choice.Folder, options.MountMatrix, options.ReadAt);
@@ -106,8 +110,7 @@ std::unique_ptr<TiltSource> OpenChosen(const SensorChoice& choice, const SensorO
   }
   if (picked) {
     std::fprintf(stderr, "tiltkeys: cannot read the sensor %s (%s)\n",
-                 choice.Kind.empty() ? options.Sensor.c_str() : choice.Folder.c_str(),
-                 choice.Why.c_str());
+                 choice.Kind.empty() ? options.Sensor.c_str() : choice.Folder.c_str(), why.c_str());
   }
   return nullptr;
 }

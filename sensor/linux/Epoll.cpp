@@ -26,22 +26,4 @@ void Epoll::Remove(int fd) {
   }
 }
 
-void Epoll::Take() {
-  epoll_event events[kMost];
-  const int got = fd_ >= 0 ? epoll_wait(fd_, events, kMost, 0) : 0;
-  taken_ = got > 0 ? got : 0;
-  for (int at = 0; at < taken_; ++at) {
-    ready_[at] = {events[at].data.fd, events[at].events};
-  }
-}
-
-std::uint32_t Epoll::Of(int fd) const {
-  for (int at = 0; at < taken_; ++at) {
-    if (ready_[at].Fd == fd) {
-      return ready_[at].Events;
-    }
-  }
-  return 0;
-}
-
 }  // namespace linuxsensor

@@ -1,8 +1,7 @@
 // Several descriptors behind one, as a source shows them to the caller's event loop: an epoll
-// set, readable while any descriptor in it is, and asked without waiting which ones are.
+// set, readable while any descriptor in it is. The source's dispatch reads its descriptors
+// without waiting, and asks the set nothing.
 #pragma once
-
-#include <cstdint>
 
 namespace linuxsensor {
 
@@ -20,19 +19,8 @@ class Epoll {
   // Stops watching `fd`, which stays open.
   void Remove(int fd);
 
-  // What is ready now, without waiting: the events of `fd` (EPOLLIN, EPOLLHUP, EPOLLERR), 0
-  // where it is not ready. Asked once for every descriptor by Take, then read by Of.
-  void Take();
-  std::uint32_t Of(int fd) const;
-
  private:
-  static constexpr int kMost = 8;
   int fd_;
-  int taken_ = 0;
-  struct Ready {
-    int Fd;
-    std::uint32_t Events;
-  } ready_[kMost];
 };
 
 }  // namespace linuxsensor

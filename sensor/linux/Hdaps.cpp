@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace linuxsensor {
@@ -19,26 +21,26 @@ bool ReadAt0(int fd, char (&text)[64], std::size_t& length) {
   return true;
 }
 
-// Opens a file to read, only if it is a regular file: a FIFO or a device there would block the
-// open or the reads, and with them the event loop.
-int OpenRegular(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat file {};
-  if (fd >= 0 && (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode))) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool ReadSmallFile(const char* path, char (&text)[64], std::size_t& length) {
-  const int fd = OpenRegular(path);
+// Reads one of hdaps' small files, `name` in `root`, only if it is a regular file: a FIFO or a
+// device there would block the open or the reads, and with them the event loop. "" where it is
+// read, else why not.
+std::string ReadSmallFile(const std::string& root, const char* name, char (&text)[64],
+                          std::size_t& length) {
+  const std::string path = root + "/" + name;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    return false;
+    return errno == ENOENT ? std::string("not an hdaps folder: it has no ") + name
+                           : std::string("cannot read its ") + name + ": " + std::strerror(errno);
   }
-  const bool read = ReadAt0(fd, text, length);
+  struct stat file {};
+  std::string why;
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+    why = std::string("not an hdaps folder: ") + name + " is not a regular file";
+  } else if (!ReadAt0(fd, text, length)) {
+    why = std::string("cannot read its ") + name;
+  }
   ::close(fd);
-  return read;
+  return why;
 }
 
 bool ParseInt(std::string_view& text, int& value) {
@@ -105,23 +107,45 @@ HdapsSensor::~HdapsSensor() {
 }
 
 bool HdapsSensor::Open() {
+  struct stat folder {};
+  if (::stat(root_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+    trouble_ = "not found";
+    return false;
+  }
   char text[64];
   std::size_t length = 0;
+  // The position must be readable, or there is no sensor to speak of; then its rest point.
+  trouble_ = ReadSmallFile(root_, "position", text, length);
+  if (!trouble_.empty()) {
+    return false;
+  }
+  trouble_ = ReadSmallFile(root_, "calibrate", text, length);
   int x = 0;
   int y = 0;
-  if (!ReadSmallFile((root_ + "/calibrate").c_str(), text, length) ||
-      !ParseHdapsPair({text, length}, x, y)) {
+  if (trouble_.empty() && !ParseHdapsPair({text, length}, x, y)) {
+    trouble_ = "its calibrate is not a position: '" +
+               std::string(text, length - (text[length - 1] == '\n' ? 1 : 0)) + "'";
+  }
+  if (!trouble_.empty()) {
     return false;
   }
   restX_ = x;
   restY_ = y;
-  // The position must be readable too, or there is no sensor to speak of.
-  return ReadPosition(text, length);
+  if (!ReadPosition(text, length)) {
+    trouble_ = "cannot read its position";
+    return false;
+  }
+  return true;
 }
 
 bool HdapsSensor::ReadPosition(char (&text)[64], std::size_t& length) {
   if (positionFd_ < 0) {
-    positionFd_ = OpenRegular(position_.c_str());
+    positionFd_ = ::open(position_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat file {};
+    if (positionFd_ >= 0 && (::fstat(positionFd_, &file) != 0 || !S_ISREG(file.st_mode))) {
+      ::close(positionFd_);  // a FIFO or a device would block the reads, and the loop with them
+      positionFd_ = -1;
+    }
   }
   if (positionFd_ >= 0 && ReadAt0(positionFd_, text, length)) {
     return true;

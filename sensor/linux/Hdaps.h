@@ -28,8 +28,10 @@ class HdapsSensor final : public TiltSource {
   HdapsSensor(const HdapsSensor&) = delete;
   HdapsSensor& operator=(const HdapsSensor&) = delete;
 
-  // Reads the rest point; false if the folder or its files cannot be read.
+  // Reads the rest point; false if the folder or its files cannot be read, and Trouble says
+  // why ("not found", "not an hdaps folder: position is not a regular file", ...).
   bool Open();
+  const std::string& Trouble() const { return trouble_; }
 
   // One reading of `position`: the vertical tilt is x's offset from rest, the horizontal y's.
   // False, with the tilt left, if the file cannot be read or does not parse.
@@ -49,6 +51,7 @@ class HdapsSensor final : public TiltSource {
   int restX_ = 0;
   int restY_ = 0;
   bool levelNext_ = false;
+  std::string trouble_;
 };
 
 }  // namespace linuxsensor

@@ -143,18 +143,20 @@ HotplugAccelerometer::Clock::time_point HotplugAccelerometer::Deadline() const {
   return steer_ && sensor_ != nullptr ? sensor_->Deadline() : Clock::time_point::max();
 }
 
-void HotplugAccelerometer::Dispatch() {
+bool HotplugAccelerometer::Dispatch() {
   ++dispatching_;
-  descriptors_.Take();
-  if (descriptors_.Of(monitor_.Fd()) != 0) {
-    OnHotplug();
-  }
-  if (steer_ && sensor_ != nullptr) {
-    sensor_->Dispatch();  // it asks its own descriptors, and its deadline
+  bool took = steer_ && sensor_ != nullptr && sensor_->Dispatch();
+  // udev's news where the sensor had nothing (news that waits keeps the descriptor readable, so
+  // the loop comes back at once), and now and then regardless: no system call of its own with
+  // each sample.
+  if (!took || ++newsSkipped_ >= kNewsSkipped) {
+    newsSkipped_ = 0;
+    took = OnHotplug() || took;
   }
   if (--dispatching_ == 0) {
     retired_.clear();
   }
+  return took;
 }
 
 void HotplugAccelerometer::Yield(const char* why) {
@@ -171,11 +173,11 @@ SensorShown HotplugAccelerometer::Shown() const {
   return {name_, iio_ ? static_cast<int>(GravityTilt::kCountsPerDegree) : 0, changes_};
 }
 
-void HotplugAccelerometer::OnHotplug() {
+bool HotplugAccelerometer::OnHotplug() {
   std::vector<std::string> removed;
   std::vector<std::string> announced;
   if (!monitor_.TakeNews(removed, announced)) {
-    return;
+    return false;
   }
   announced_.insert(announced.begin(), announced.end());
   for (const std::string& folder : removed) {
@@ -191,6 +193,7 @@ void HotplugAccelerometer::OnHotplug() {
     }
   }
   Choose(passOver);
+  return true;
 }
 
 bool HotplugAccelerometer::Read(Tilt& tilt) {

@@ -45,7 +45,7 @@ class HotplugAccelerometer final : public TiltSource {
   int Fd() const override { return descriptors_.Fd(); }
   Clock::time_point Deadline() const override;
   // udev's news, chosen upon, then what the sensor that steers has.
-  void Dispatch() override;
+  bool Dispatch() override;
   void Yield(const char* why) override;
   // hdaps, or the IIO accelerometer's driver name, with its quarter degrees.
   SensorShown Shown() const override;
@@ -54,7 +54,7 @@ class HotplugAccelerometer final : public TiltSource {
   const std::string& SteeringFolder() const { return folder_; }
 
  private:
-  void OnHotplug();
+  bool OnHotplug();  // whether udev had news
   void Choose(const std::vector<std::string>& passOver = {});
   void Retire();
   void Unpace();  // the sensor that steers can no longer wake the loop
@@ -68,6 +68,8 @@ class HotplugAccelerometer final : public TiltSource {
   std::unique_ptr<TiltSource> sensor_;
   std::vector<std::unique_ptr<TiltSource>> retired_;  // gone, freed once no dispatch is in them
   int dispatching_ = 0;
+  static constexpr int kNewsSkipped = 8;  // samples at most before udev's news is asked anyway
+  int newsSkipped_ = 0;
   std::string folder_;
   std::string name_;       // of the sensor that steers, for the view
   bool iio_ = false;       // it is an IIO accelerometer, its scale known

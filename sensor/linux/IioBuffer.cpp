@@ -2,7 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/epoll.h>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -203,41 +203,46 @@ void IioBufferTilt::Yield(const char* why) {
   }
 }
 
-void IioBufferTilt::Step(const Steer& steer) {
-  descriptors_.Take();
-  if (confirm_ != nullptr && (descriptors_.Of(confirm_->Wake) & EPOLLIN) != 0) {
-    TakeConfirmed(steer);
-  }
+bool IioBufferTilt::Step(const Steer& steer) {
+  // The answer only while one is awaited, and the device until it has nothing more: no system
+  // call beyond the reads that take something, and the one that finds the device empty.
+  bool took = asked_ && TakeConfirmed(steer);
   // Each step below may have given the buffer up (a tick that ran a nested loop, say).
-  if (raw_ != nullptr) {
-    return;
+  if (raw_ == nullptr) {
+    took = TakeScans(steer) || took;
   }
-  const std::uint32_t device = descriptors_.Of(fd_);
-  if ((device & EPOLLIN) != 0) {
-    TakeScans(steer);
-  } else if ((device & (EPOLLHUP | EPOLLERR)) != 0) {
-    Yield("its buffer failed");
+  if (raw_ == nullptr && !took) {
+    // Woken with nothing to read: the device may have hung up.
+    pollfd device{fd_, POLLIN, 0};
+    if (::poll(&device, 1, 0) == 1 && (device.revents & (POLLHUP | POLLERR)) != 0) {
+      Yield("its buffer failed");
+      took = true;
+    }
   }
   if (raw_ == nullptr && freshness_.Deadline() <= now_()) {
     Silence(steer);
+    took = true;
   }
+  return took;
 }
 
-void IioBufferTilt::TakeScans(const Steer& steer) {
+bool IioBufferTilt::TakeScans(const Steer& steer) {
   unsigned char scans[16 * 64];
   const std::size_t fit = sizeof scans / layout_.Bytes * layout_.Bytes;
+  bool came = false;
   for (;;) {
     const ssize_t got = ::read(fd_, scans, fit);
     if (got < 0 && errno == EINTR) {
       continue;
     }
     if (got < 0 && errno == EAGAIN) {
-      return;
+      return came;
     }
     if (got <= 0) {
       Yield(got == 0 ? "its buffer ended" : std::strerror(errno));
-      return;
+      return true;
     }
+    came = true;
     for (std::size_t at = 0; at + layout_.Bytes <= static_cast<std::size_t>(got);
          at += layout_.Bytes) {
       Tilt tilt;
@@ -251,7 +256,7 @@ void IioBufferTilt::TakeScans(const Steer& steer) {
       steer(freshness_.Took(tilt, now,
                             stamp ? std::chrono::nanoseconds(*stamp) : now.time_since_epoch()));
       if (raw_ != nullptr) {
-        return;  // its tick gave the buffer up
+        return true;  // its tick gave the buffer up
       }
     }
   }
@@ -277,9 +282,11 @@ void IioBufferTilt::Ask() {
   asked_ = true;
 }
 
-void IioBufferTilt::TakeConfirmed(const Steer& steer) {
+bool IioBufferTilt::TakeConfirmed(const Steer& steer) {
   std::uint64_t answers = 0;
-  [[maybe_unused]] const ssize_t got = ::read(confirm_->Wake, &answers, sizeof answers);
+  if (confirm_ == nullptr || ::read(confirm_->Wake, &answers, sizeof answers) != sizeof answers) {
+    return false;  // not yet
+  }
   bool good = false;
   Vector3 reading;
   {
@@ -290,7 +297,7 @@ void IioBufferTilt::TakeConfirmed(const Steer& steer) {
     reading = confirm_->Reading;
   }
   if (asked_) {
-    return;
+    return false;
   }
   // The raw read that confirms the last sample (or moves from it, or before the first gives
   // the rest point); failed, level. The next deadline is 250 ms from this answer.
@@ -301,6 +308,7 @@ void IioBufferTilt::TakeConfirmed(const Steer& steer) {
   const Tilt tilt = good ? freshness_.Took(confirmed, now) : freshness_.Lapsed();
   freshness_.Wait(now);
   steer(tilt);
+  return true;
 }
 
 void IioBufferTilt::Silence(const Steer& steer) {
@@ -345,17 +353,16 @@ IioBufferTilt::Clock::time_point IioBufferTilt::Deadline() const {
   return raw_ != nullptr ? raw_->Deadline() : freshness_.Deadline();
 }
 
-void IioBufferTilt::Dispatch() {
+bool IioBufferTilt::Dispatch() {
   if (!steer_) {
-    return;
+    return false;
   }
   if (raw_ != nullptr) {
-    raw_->Dispatch();
-    return;
+    return raw_->Dispatch();
   }
   // A copy: a tick that gives the buffer up (and so paces the raw reader) is still in it.
   const Steer steer = steer_;
-  Step(steer);
+  return Step(steer);
 }
 
 void IioBufferTilt::Level() {

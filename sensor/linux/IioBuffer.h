@@ -51,7 +51,7 @@ class IioBufferTilt final : public TiltSource {
   bool Pace(Steer steer, std::function<void()> lost = {}) override;
   int Fd() const override { return descriptors_.Fd(); }
   Clock::time_point Deadline() const override;
-  void Dispatch() override;
+  bool Dispatch() override;
 
   // The samples a second that the hub gives: the rate asked, unless it says it gives another.
   int Rate() const { return rate_; }
@@ -63,11 +63,11 @@ class IioBufferTilt final : public TiltSource {
  private:
   struct Confirm;
   // Takes, without waiting, what has come (the confirming read's answer, then the samples) and
-  // what is due (the deadline), and hands each tilt to `steer`.
-  void Step(const Steer& steer);
-  void TakeScans(const Steer& steer);
-  void TakeConfirmed(const Steer& steer);
-  void Silence(const Steer& steer);  // no sample for 250 ms
+  // what is due (the deadline), and hands each tilt to `steer`; whether anything came or was.
+  bool Step(const Steer& steer);
+  bool TakeScans(const Steer& steer);      // whether any scan came
+  bool TakeConfirmed(const Steer& steer);  // whether the answer came
+  void Silence(const Steer& steer);        // no sample for 250 ms
   void Ask();
   bool BufferOn() const;
   void Close();

@@ -125,9 +125,9 @@ PolledTilt::Clock::time_point PolledTilt::Deadline() const {
   return steer_ ? freshness_.Deadline() : Clock::time_point::max();
 }
 
-void PolledTilt::Dispatch() {
+bool PolledTilt::Dispatch() {
   if (!steer_) {
-    return;
+    return false;
   }
   // The eventfd's count of readings, or the timer's of periods; 0 where woken by the deadline.
   std::uint64_t count = 0;
@@ -138,7 +138,10 @@ void PolledTilt::Dispatch() {
     steer_(freshness_.Took(reading, now));
   } else if (freshness_.Deadline() <= now) {
     steer_(freshness_.Lapsed());  // level, once: every key released
+  } else {
+    return woken;
   }
+  return true;
 }
 
 bool PolledTilt::Pace(Steer steer, std::function<void()>) {

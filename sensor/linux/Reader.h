@@ -55,7 +55,7 @@ class PolledTilt final : public TiltSource {
   bool Pace(Steer steer, std::function<void()> lost = {}) override;
   int Fd() const override { return fd_; }
   Clock::time_point Deadline() const override;
-  void Dispatch() override;
+  bool Dispatch() override;
 
  private:
   struct Shared;

@@ -107,7 +107,7 @@ pass "a crossing in one tick releases Left before it presses Right"
 # ends, and the first steers on alone.
 second=0
 timeout 60 "$tiltkeys" --keys wasd 2>"$scratch/second" || second=$?
-[ "$second" -eq 0 ] && grep -qx "tiltkeys: tiltkeys already runs for this user; its window is shown" \
+[ "$second" -eq 0 ] && grep -qx "tiltkeys: tiltkeys already runs for this user; its window is shown; the options given here were not applied" \
   "$scratch/second" || fail "a second start: exit status $second, $(cat "$scratch/second")"
 [ "$("$python" "$tools/evdev_watch.py" count "$device")" = 1 ] || fail "a second '$device'"
 position 500,500

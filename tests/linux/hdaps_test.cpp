@@ -159,13 +159,26 @@ TEST_F(HdapsTest, KeepsThePositionOpenAndReopensItAfterAFailedRead) {
   EXPECT_EQ(OpenFiles(), before + 1);
 }
 
-TEST_F(HdapsTest, MissingOrMalformedFolderFailsTheOpen) {
-  EXPECT_FALSE(linuxsensor::HdapsSensor(root + "/nothing").Open());
+// Each way a folder is no sensor is said as it is: the user has to mend that one.
+TEST_F(HdapsTest, MissingOrMalformedFolderFailsTheOpenAndSaysWhy) {
+  const auto trouble = [](const std::string& folder) {
+    linuxsensor::HdapsSensor sensor(folder);
+    EXPECT_FALSE(sensor.Open()) << folder;
+    return sensor.Trouble();
+  };
+  EXPECT_EQ(trouble(root + "/nothing"), "not found");
   Write("calibrate", "calibrating");
-  EXPECT_FALSE(linuxsensor::HdapsSensor(root).Open());
+  EXPECT_EQ(trouble(root), "its calibrate is not a position: 'calibrating'");
+  fs::remove(fs::path(root) / "calibrate");
+  EXPECT_EQ(trouble(root), "not an hdaps folder: it has no calibrate");
   Write("calibrate", "(1,1)");
+  fs::permissions(fs::path(root) / "calibrate", fs::perms::none);
+  if (::geteuid() != 0) {  // root reads it all the same
+    EXPECT_EQ(trouble(root), "cannot read its calibrate: Permission denied");
+  }
+  fs::permissions(fs::path(root) / "calibrate", fs::perms::owner_read | fs::perms::owner_write);
   fs::remove(fs::path(root) / "position");
-  EXPECT_FALSE(linuxsensor::HdapsSensor(root).Open());
+  EXPECT_EQ(trouble(root), "not an hdaps folder: it has no position");
 }
 
 // A FIFO for a file would block the open and the reads, and the event loop with them: it is no
@@ -176,8 +189,11 @@ TEST_F(HdapsTest, AFifoForAFileFailsTheOpenWithoutWaiting) {
     fs::remove(fs::path(root) / file);
     ASSERT_EQ(mkfifo((fs::path(root) / file).c_str(), 0600), 0);
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_FALSE(linuxsensor::HdapsSensor(root).Open()) << file;
+    linuxsensor::HdapsSensor sensor(root);
+    EXPECT_FALSE(sensor.Open()) << file;
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500)) << file;
+    EXPECT_EQ(sensor.Trouble(),
+              std::string("not an hdaps folder: ") + file + " is not a regular file");
     TearDown();
   }
   SetUp();

@@ -677,11 +677,13 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   });
   // What --list-sensors prints in `frame`, on a screen that `screen` says.
   const auto list = [this](const Frame& frame, const widgetset::ScreenRotation& screen,
-                           const std::string& output) {
+                           const std::string& output, const char* sensor = "") {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
-    linuxapp::ListSensors(Options(), frame, screen, "steered", output, out);
+    linuxsensor::SensorOptions options = Options();
+    options.Sensor = sensor;
+    linuxapp::ListSensors(options, frame, screen, "steered", output, out);
     std::fclose(out);
     const std::string listed(text, size);
     free(text);
@@ -689,6 +691,12 @@ TEST_F(IioBed, ListSensorsSaysWhatIsThereWhereFromWhatIsUsedAndWhy) {
   };
   const std::string listed = list({{}, 0, true}, {false, 0, "there is no display"},
                                   "keys: " + linuxoutput::DescribeKeyRoute("none"));
+  // --sensor hdaps where there is none: nothing steers, and the list says why.
+  const std::string pinned = list({{}, 0, true}, {}, "keys: none", "hdaps");
+  EXPECT_NE(pinned.find("\nsteering with: nothing (--sensor hdaps, and hdaps /nonexistent/hdaps: "
+                        "not found)\n"),
+            std::string::npos)
+      << pinned;
   // Turned a quarter: the base's tilt in the picture's frame, and the rotation said.
   const std::string turned = list({{}, 1}, {}, "keys: none");
   EXPECT_NE(turned.find("  tilt from lying flat: horizontal 0, vertical 40\n"), std::string::npos)

@@ -91,11 +91,11 @@ printf '#!/bin/sh\nprintf "%%s|" "$@" >>"%s"\necho >>"%s"\n' "$root/notices" "$r
 chmod +x "$root/bin/notify-send"
 run env PATH="$root/bin:$PATH" "$tiltkeys" --frobnicate
 usage_error "unknown option '--frobnicate'" &&
-  [ "$(cat "$root/notices")" = "--app-name=tiltkeys|tiltkeys|unknown option '--frobnicate'|" ] ||
+  [ "$(cat "$root/notices")" = "--app-name=tiltkeys|--|tiltkeys|unknown option '--frobnicate'|" ] ||
   fail "a usage error without a terminal: status $status, '$stderr', notices '$(cat "$root/notices" 2>/dev/null)'"
 : >"$root/notices"
 run env PATH="$root/bin:$PATH" "$tiltkeys" --level
-[ "$status" -eq 1 ] && [ "$(cat "$root/notices")" = "--app-name=tiltkeys|tiltkeys|nothing to level: no tiltkeys is running for this user|" ] ||
+[ "$status" -eq 1 ] && [ "$(cat "$root/notices")" = "--app-name=tiltkeys|--|tiltkeys|nothing to level: no tiltkeys is running for this user|" ] ||
   fail "--level without a terminal: status $status, '$stderr', notices '$(cat "$root/notices")'"
 : >"$root/notices"
 script -qec "env PATH='$root/bin:$PATH' '$tiltkeys' --frobnicate" /dev/null >"$out/stdout" 2>&1 || true
@@ -337,7 +337,7 @@ pass "--pause releases at once and reads on, a level while paused is taken, --re
 # Another start shows the window of the one that runs, and ends: one steers, not two.
 xdotool windowunmap --sync "$window"
 run "$tiltkeys" --keys wasd
-[ "$status" -eq 0 ] && [ "$stderr" = "tiltkeys: tiltkeys already runs for this user; its window is shown" ] ||
+[ "$status" -eq 0 ] && [ "$stderr" = "tiltkeys: tiltkeys already runs for this user; its window is shown; the options given here were not applied" ] ||
   fail "a second start: status $status, '$stderr'"
 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
 kill -0 "$pid" || fail "the first tiltkeys ended"
@@ -348,7 +348,9 @@ expect_held "Down " "the first still steers with the arrows"
 position 530,500
 pass "a second start: its window shown again, exit status 0, the first steers on alone"
 # A tiltkeys that is stopped (SIGSTOP) does not answer: each request gives up within its second,
-# however many come, and the one that runs takes them again once it goes on.
+# however many come; none of them is carried out once it goes on, and it takes new ones again.
+position 500,500
+expect_held "Down " "before the requests to a stopped tiltkeys"
 kill -STOP "$pid"
 for attempt in 1 2 3 4 5 6 7 8; do
   status=0
@@ -357,10 +359,16 @@ for attempt in 1 2 3 4 5 6 7 8; do
     [ "$(cat "$out/stderr")" = "tiltkeys: nothing to level: the running tiltkeys does not answer" ] ||
     fail "--level $attempt to a stopped tiltkeys: status $status, '$(cat "$out/stderr")'"
 done
+status=0
+timeout 5 "$tiltkeys" --toggle >"$out/stdout" 2>"$out/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "--toggle to a stopped tiltkeys: status $status, '$(cat "$out/stderr")'"
 kill -CONT "$pid"
+sleep 0.5
+expect_held "Down " "the requests that gave up, once it goes on: no level, no pause"
 run "$tiltkeys" --level
 [ "$status" -eq 0 ] && [ -z "$stderr" ] || fail "--level once it goes on: status $status, '$stderr'"
-pass "--level to a stopped tiltkeys: 8 times 'does not answer' and exit status 1, each within its bound; taken once it goes on"
+expect_held "" "levelled once it goes on"
+pass "--level and --toggle to a stopped tiltkeys: 'does not answer' and exit status 1, each within its bound, never carried out later; taken once it goes on"
 kill -TERM "$pid"
 expect_exit_0 "SIGTERM after --level"
 [ ! -e "$XDG_RUNTIME_DIR/tiltkeys.socket" ] || fail "the socket is left after the exit"

@@ -34,7 +34,7 @@ class StandIn final : public TiltSource {
   void Level() override {}
   int Fd() const override { return fd_; }
   Clock::time_point Deadline() const override { return deadline; }
-  void Dispatch() override {
+  bool Dispatch() override {
     ++flags_.Dispatches;
     flags_.At = Clock::now();
     std::uint64_t count = 0;
@@ -44,6 +44,7 @@ class StandIn final : public TiltSource {
       inDispatch();
       flags_.FreedInDispatch = flags_.Freed;
     }
+    return true;
   }
   void Wake() {
     const std::uint64_t one = 1;

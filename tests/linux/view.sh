@@ -91,11 +91,11 @@ run --resume
 expect_held "Up " "--resume"
 pass "--pause: every key up at once, the map reads on; --resume: steering again"
 
-# The Pause button, below the view: Quit (32 + 33), a gap of 8, the view (210), a gap of 8.
+# The Pause button, below the view: Quit (32 + 33), a gap of 8, the view (228), a gap of 8.
 click_pause() {
   local x y w h
   read -r x y w h <<<"$(geometry)"
-  xdotool mousemove $((x + 32 + 56)) $((y + 32 + 33 + 8 + 210 + 8 + 16)) click 1
+  xdotool mousemove $((x + 32 + 56)) $((y + 32 + 33 + 8 + 228 + 8 + 16)) click 1
   sleep 0.3
   xdotool windowfocus --sync "$keylog"
 }
@@ -108,7 +108,36 @@ click_pause
 expect_held "Left " "the Resume button clicked"
 pass "the Pause button: every key up at once; clicked again, steering again"
 
+strays() {
+  local x y w h
+  read -r x y w h <<<"$(geometry)"
+  import -depth 8 -window root -crop "${w}x${h}+${x}+${y}" "$out/view.ppm"
+  "$source_dir/tools/read-view" --strays "$out/view.ppm"
+}
+[ "$(strays)" = 0 ] || fail "the arrows' marks reach into the map: $(strays) pixels"
+
 kill -TERM "$pid"
 wait "$pid" || fail "tiltkeys --view ended with status $?"
 expect_held "" "SIGTERM"
 pass "SIGTERM with the view: exit status 0, no key held"
+
+# Every key set's marks are the arrows' marks, their labels beside them: none reaches into the
+# map, at rest or tilted.
+for keys in wasd a,d,w,s kp4,kp6,kp8,kp2; do
+  position 500,500
+  "$tiltkeys" --view --keys "$keys" &
+  pid=$!
+  pids+=($pid)
+  window=$(xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  expect_view 0 0 filled none "--keys $keys at rest"
+  [ "$(strays)" = 0 ] || fail "--keys $keys: the marks reach into the map at rest: $(strays) pixels"
+  position 500,530
+  expect_view -30 0 filled left "--keys $keys, the left edge down 30"
+  [ "$(strays)" = 0 ] || fail "--keys $keys: the marks reach into the map tilted: $(strays) pixels"
+  if [ "$keys" = wasd ]; then
+    import -window root -crop "$(geometry | awk '{ print $3 "x" $4 "+" $1 "+" $2 }')" "$out/view-wasd.png"
+  fi
+  kill -TERM "$pid"
+  wait "$pid" || fail "tiltkeys --view --keys $keys ended with status $?"
+done
+pass "--keys wasd, a,d,w,s and kp4,kp6,kp8,kp2: the arrows' marks, none in the map"

@@ -209,6 +209,20 @@ void Initialize() {
   }
 }
 
+std::optional<ScreenArea> WorkAreaAt(int left, int top, int width, int height) {
+  EnsureGtk();
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display != nullptr ? gdk_display_get_monitor_at_point(
+                                                 display, left + width / 2, top + height / 2)
+                                           : nullptr;
+  if (monitor == nullptr) {
+    return std::nullopt;
+  }
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return ScreenArea{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
 Window* CreateFormWindow(TForm& form) {
   EnsureGtk();
   auto* window = new Window;
@@ -316,6 +330,9 @@ void DrawShape(Canvas* canvas, Shape shape, int left, int top, int right, int bo
 void DrawPolygon(Canvas* canvas, const TPoint* points, int count, const TPen& pen,
                  const TBrush& brush) {
   cairo_t* cairo = canvas->Cairo;
+  // From the first corner: a line_to from no point would start at wherever the last text left
+  // the pen.
+  cairo_new_path(cairo);
   for (int i = 0; i < count; ++i) {
     cairo_line_to(cairo, points[i].X + 0.5, points[i].Y + 0.5);
   }
@@ -340,6 +357,7 @@ void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont
   SetColor(cairo, font.Color == clWindowText ? clBlack : font.Color);
   cairo_move_to(cairo, x, y);
   pango_cairo_show_layout(cairo, layout);
+  cairo_new_path(cairo);  // no current point left for the next shape
   g_object_unref(layout);
 }
 

@@ -114,6 +114,9 @@ int RunningTimers();
 // A run that reaches this virtual time is stopped as a failure (default: 24 hours).
 void SetTimeLimit(Millis limit);
 
+// The screen's work area that windows open in (default 0, 0 to 1280, 1024); none: not known.
+void SetWorkArea(std::optional<widgetset::ScreenArea> area);
+
 // A new application object and a new world: clock at 0, nothing scheduled, no windows.
 void Reset();
 

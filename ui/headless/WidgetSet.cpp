@@ -53,6 +53,7 @@ struct World {
   std::string RequestName;
   std::map<std::string, std::function<void()>> RequestHandlers;
   std::function<void()> DisplayWatcher;
+  std::optional<widgetset::ScreenArea> WorkArea = widgetset::ScreenArea{0, 0, 1280, 1024};
 };
 
 // Never destroyed: the application object, which outlives every other static, still calls
@@ -419,6 +420,10 @@ void ListenForRequest(const std::string& name, std::function<void()> handler) {
 
 // As the Win32 widget set reads it, over the host's displays (platform/host/Display.h); the
 // window's record stands for its handle.
+std::optional<ScreenArea> WorkAreaAt(int, int, int, int) {
+  return TheWorld().WorkArea;
+}
+
 ScreenRotation ReadScreenRotation(Window* window) {
   return win32::DisplayRotation(reinterpret_cast<HWND>(window));
 }
@@ -502,6 +507,10 @@ const std::string& RequestFormClass() {
 
 const std::string& RequestName() {
   return TheWorld().RequestName;
+}
+
+void SetWorkArea(std::optional<widgetset::ScreenArea> area) {
+  TheWorld().WorkArea = area;
 }
 
 void Reset() {

@@ -1,7 +1,9 @@
 #include "ui/vcl/Forms.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
 #include <type_traits>
 
 #include "ui/vcl/WidgetSet.h"
@@ -131,7 +133,25 @@ void TForm::HandleNeeded() {
   }
 }
 
+TPoint PlacedInside(TPoint at, int width, int height, const widgetset::ScreenArea& area) {
+  const auto fit = [](int from, int size, int low, int high) {
+    if (from >= low && from + size <= high) {
+      return from;
+    }
+    return std::max(low, std::min(from, high - size));
+  };
+  return {fit(at.X, width, area.Left, area.Right), fit(at.Y, height, area.Top, area.Bottom)};
+}
+
 void TForm::CreateHandle() {
+  // Where the description puts it, unless that is partly off a small screen or under its
+  // taskbar: then the nearest place that shows all of it.
+  if (const std::optional<widgetset::ScreenArea> area =
+          widgetset::WorkAreaAt(Left, Top, Width, Height)) {
+    const TPoint at = PlacedInside({Left, Top}, Width, Height, *area);
+    Left = at.X;
+    Top = at.Y;
+  }
   Handle = widgetset::CreateFormWindow(*this);
   for (TComponent* component : Components()) {
     if (auto* control = dynamic_cast<TControl*>(component)) {

@@ -15,6 +15,12 @@
 #include "ui/vcl/Properties.h"
 #include "ui/vcl/StdCtrls.h"
 #include "ui/vcl/SysUtils.h"
+#include "ui/vcl/WidgetSet.h"
+
+// Where a window of `width` by `height` goes that its description puts at `at`: there, where it
+// lies wholly inside `area`; else as near to it as lies inside (at the area's left or top edge
+// where it is wider or taller than the area).
+TPoint PlacedInside(TPoint at, int width, int height, const widgetset::ScreenArea& area);
 
 class TForm : public TControl {
  public:

@@ -23,7 +23,19 @@ struct Window;  // a native window, as the back end defines it
 // The back end's own start-up, from TApplication::Initialize.
 void Initialize();
 
-// The form's top-level window, created hidden; then its controls as children.
+// The work area (the screen less its taskbar and panels) of the screen that a window at this
+// place and of this size would be on, its right and bottom edges outside it; none where the
+// window system does not say.
+struct ScreenArea {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+std::optional<ScreenArea> WorkAreaAt(int left, int top, int width, int height);
+
+// The form's top-level window, created hidden, at the form's place and size; then its
+// controls as children.
 Window* CreateFormWindow(TForm& form);
 Window* CreateLabelWindow(TLabel& label, Window* parent);
 Window* CreateButtonWindow(TButton& button, Window* parent);

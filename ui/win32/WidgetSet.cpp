@@ -357,6 +357,16 @@ namespace widgetset {
 // Nothing to set up.
 void Initialize() {}
 
+std::optional<ScreenArea> WorkAreaAt(int left, int top, int width, int height) {
+  const RECT placed{left, top, left + width, top + height};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromRect(&placed, MONITOR_DEFAULTTONEAREST), &info)) {
+    return std::nullopt;
+  }
+  return ScreenArea{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
 Window* CreateFormWindow(TForm& form) {
   OwnedWindow window(new Window(Window::Kind::Form, form));
   window->Font = MakeFont(form.Font);
@@ -367,8 +377,8 @@ Window* CreateFormWindow(TForm& form) {
     window->Background = CreateSolidBrush(form.Color);
     window->OwnsBackground = true;
   }
-  // Sizeable, with system menu and minimise and maximise boxes; where the description puts it,
-  // even if that is partly off the screen.
+  // Sizeable, with system menu and minimise and maximise boxes; where the form says, which is
+  // inside the screen's work area.
   HWND hwnd =
       CreateWindowExW(0, RegisterFormClass(Wide(form.ClassName)), Wide(form.Caption).c_str(),
                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left, form.Top, form.Width,
