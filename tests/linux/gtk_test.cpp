@@ -94,14 +94,17 @@ TEST_F(GtkProgram, WindowFollowsTheDescriptionAndQuitEndsIt) {
     EXPECT_EQ(pango_font_description_get_size(font->desc), 16 * PANGO_SCALE);
     pango_attr_iterator_destroy(it);
 
+    // Widened for the label's text, the button is centred in the window; at the description's
+    // 208, where it says (no frame here: no window manager).
     GtkWidget* button = Widget(MainForm->QuitButton);
     EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(button)), "Quit");
     gtk_widget_get_allocation(button, &at);
+    const int quitAt = frame.width > 208 ? (frame.width - 113) / 2 : 32;
     EXPECT_EQ((std::vector<int>{at.x, at.y, at.width, at.height}),
-              (std::vector<int>{32, 32, 113, 33}));
+              (std::vector<int>{quitAt, 32, 113, 33}));
 
     gtk_window_resize(window, 400, 300);
-    ProbeAfter(300, [&ticks, window, label, button] {
+    ProbeAfter(300, [&ticks, window, label, button, quitAt, frame] {
       int width = 0;
       int height = 0;
       gtk_window_get_size(window, &width, &height);
@@ -111,10 +114,18 @@ TEST_F(GtkProgram, WindowFollowsTheDescriptionAndQuitEndsIt) {
       EXPECT_EQ((std::vector<int>{at.x, at.y}), (std::vector<int>{16, 8})) << "label moved";
       gtk_widget_get_allocation(button, &at);
       EXPECT_EQ((std::vector<int>{at.x, at.y, at.width, at.height}),
-                (std::vector<int>{32, 32, 113, 33}))
+                (std::vector<int>{quitAt, 32, 113, 33}))
           << "button moved";
-      ticks = -1;
-      gtk_button_clicked(GTK_BUTTON(button));
+      gtk_window_resize(window, 60, 40);  // smaller than what it shows
+      ProbeAfter(300, [&ticks, window, button, frame] {
+        int width = 0;
+        int height = 0;
+        gtk_window_get_size(window, &width, &height);
+        EXPECT_GE(width, frame.width) << "not narrowed into hiding Quit";
+        EXPECT_GE(height, frame.height);
+        ticks = -1;
+        gtk_button_clicked(GTK_BUTTON(button));
+      });
     });
   });
   EXPECT_EQ(RunProgram(), 0);

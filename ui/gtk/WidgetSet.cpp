@@ -134,10 +134,34 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
     window->Sized = true;
     // As wide as the description says, or wider where a label that sizes itself to its text
     // needs more with this system's fonts: its text is never clipped.
-    const int width = std::max(form->Width - (frame.width - event->width), window->ContentWidth);
+    const int described = form->Width - (frame.width - event->width);
+    const int width = std::max(described, window->ContentWidth);
     const int height = form->Height - (frame.height - event->height);
     if (width > 0 && height > 0 && (width != event->width || height != event->height)) {
       gtk_window_resize(GTK_WINDOW(widget), width, height);
+    }
+    // Widened, the buttons are centred in it, and the view below moves by half the widening.
+    if (const int shift = (width - described) / 2; described > 0 && shift > 0) {
+      GList* children = gtk_container_get_children(GTK_CONTAINER(window->Layout));
+      for (GList* child = children; child != nullptr; child = child->next) {
+        auto* control = static_cast<GtkWidget*>(child->data);
+        int x = 0;
+        int y = 0;
+        gtk_container_child_get(GTK_CONTAINER(window->Layout), control, "x", &x, "y", &y,
+                                nullptr);
+        if (GTK_IS_BUTTON(control)) {
+          int buttonWidth = 0;
+          gtk_widget_get_size_request(control, &buttonWidth, nullptr);
+          gtk_layout_move(GTK_LAYOUT(window->Layout), control, (width - buttonWidth) / 2, y);
+        } else if (!GTK_IS_LABEL(control)) {
+          gtk_layout_move(GTK_LAYOUT(window->Layout), control, x + shift, y);
+        }
+      }
+      g_list_free(children);
+    }
+    // Never smaller than that: a resize that would hide Quit stops at it.
+    if (width > 0 && height > 0) {
+      gtk_widget_set_size_request(window->Layout, width, height);
     }
   }
   form->BoundsChanged(frame.x, frame.y, frame.width, frame.height);
