@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-bash scripts/deps.sh
+bash scripts/deps.sh run
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
 
@@ -21,7 +21,22 @@ stop() {
   fi
 }
 trap stop EXIT
-trap 'exit 130' INT TERM
+pid=
+# Ctrl-C closes the window, as Quit does (the exe lets go of its keys), and ends quietly.
+interrupted() {
+  trap - INT TERM
+  if [ -n "$pid" ]; then
+    wine "$build/tools/win32/wctl.exe" close "Please tilt your Thinkpad." >/dev/null 2>&1 || true
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+  fi
+  echo
+  exit 130
+}
+trap interrupted INT TERM
 
 if [ -z "${DISPLAY:-}" ]; then
   DISPLAY=$(tools/start-xvfb.sh "$build/run-xvfb.pid")
@@ -34,7 +49,8 @@ fi
 tools/wine-prefix.sh "$WINEPREFIX" "$build/tools/win32/shockmgr.sys" "$mode"
 tools/tilt 0 0
 echo "tiltkeys is running. Tilt it with: tools/tilt H V  (e.g. tools/tilt 30 -25); quit with its button."
-wine "$build/app/tiltkeys.exe" &
+# In a session of its own: Ctrl-C reaches this script, which closes it, not Wine itself.
+setsid wine "$build/app/tiltkeys.exe" &
 pid=$!
 if [ -n "$xvfb_pid" ]; then
   # The window itself, not a fixed wait: a new prefix takes a while to start (up to 60 s).

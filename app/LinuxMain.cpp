@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Help.h"
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"

@@ -4,6 +4,7 @@
 // box. The exit status is 0 on every path but a start that ends the program at once (--help: 0;
 // a request: 0, or 1 where none runs or none answers; a bad option: 2).
 #include "app/CommandLine.h"
+#include "app/Help.h"
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need, if any is missing.
+# Installs the Debian packages that building, testing and running need, if any is missing;
+# with "run", only those that build tiltkeys.exe and run it under Wine (./run.sh).
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,16 @@ packages=(
   libsdl2-dev                                          # a game's view of the gamepad, there
   iio-sensor-proxy dbus                                # the desktop's sensor service, beside it there
 )
+
+if [ "${1:-}" = run ]; then
+  packages=(
+    cmake ninja-build                                    # the build
+    g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64 # the Windows program and its tools
+    gcc-mingw-w64-x86-64-win32                           # the 64-bit simulated driver
+    wine wine32:i386 fonts-wine fonts-ipafont-gothic     # running it
+    xvfb imagemagick                                     # without a display: one, and a screenshot
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

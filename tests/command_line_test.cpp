@@ -2,9 +2,11 @@
 // before anything else happens, and options that reach the ticks.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/Help.h"
 #include "tests/program_fixture.h"
 
 namespace {

@@ -7,7 +7,8 @@ pidfile=$1
 log=${2:-/dev/null}
 number=$(mktemp)
 trap 'rm -f "$number"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >"$log" 2>&1 &
+# In a session of its own: a Ctrl-C for the script that started it does not end it under its clients.
+setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >"$log" 2>&1 &
 echo $! >"$pidfile"
 for _ in $(seq 50); do
   [ -s "$number" ] && break

@@ -61,9 +61,16 @@ run "$tiltkeys" --version
 run "$tiltkeys" --help
 [ "$status" -eq 0 ] && grep -q "^usage: tiltkeys" <<<"$stdout" && grep -q TILTKEYS_INPUT <<<"$stdout" &&
   grep -q TILTKEYS_HDAPS_ROOT <<<"$stdout" || fail "--help: status $status, '$stdout'"
+status=0
+"$tiltkeys" --help >/dev/full 2>"$out/stderr" || status=$?
+[ "$status" -eq 1 ] && [ "$(cat "$out/stderr")" = "tiltkeys: cannot write the help to standard output: No space left on device" ] ||
+  fail "--help to a full disk: status $status, '$(cat "$out/stderr")'"
 run "$tiltkeys" --frobnicate
 usage_error "unknown option '--frobnicate'" || fail "unknown option: status $status, '$stderr'"
-pass "--version, --help exit 0; an unknown option is its line, the pointer to --help and exit status 2"
+run "$tiltkeys" --dead-zone 30 -- --pulse
+usage_error "'--pulse' is not an option, and tiltkeys takes nothing else" ||
+  fail "an argument after --: status $status, '$stderr'"
+pass "--version, --help exit 0 (1, with one line, where standard output is full); an unknown option is its line, the pointer to --help and exit status 2"
 run "$tiltkeys" --pulse --keys a,d,w
 [ "$status" -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 2 ] &&
   grep -q "^tiltkeys: --keys takes arrows, wasd or four key names" <<<"$stderr" ||
@@ -576,3 +583,25 @@ status=0
 wait "$fake_pid" || status=$?
 [ "$status" -eq 0 ] || fail "IIO: tiltkeys ended with status $status"
 pass "IIO: SIGTERM, exit status 0"
+
+# An hdaps folder whose position is a FIFO: no sensor, said so, and no hang: the program
+# starts, and SIGTERM ends it within a second.
+mkdir -p "$root/fifo-hdaps" "$root/fifo-run" && chmod 700 "$root/fifo-run"
+printf '(500,500)\n' >"$root/fifo-hdaps/calibrate"
+mkfifo "$root/fifo-hdaps/position"
+run env TILTKEYS_HDAPS_ROOT="$root/fifo-hdaps" TILTKEYS_SENSOR=hdaps timeout 5 "$tiltkeys" --list-sensors
+grep -qx "hdaps $root/fifo-hdaps: not an hdaps folder: position is not a regular file" <<<"$stdout" &&
+  grep -qx "steering with: nothing (--sensor hdaps, and hdaps $root/fifo-hdaps: not an hdaps folder: position is not a regular file)" <<<"$stdout" ||
+  fail "a FIFO position, --list-sensors: status $status, '$stdout'"
+TILTKEYS_HDAPS_ROOT=$root/fifo-hdaps XDG_RUNTIME_DIR=$root/fifo-run "$tiltkeys" 2>"$out/fifo-stderr" &
+pid=$!
+xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
+kill -TERM "$pid"
+ended=0
+for _ in $(seq 10); do
+  kill -0 "$pid" 2>/dev/null || { ended=1; break; }
+  sleep 0.1
+done
+[ "$ended" -eq 1 ] || fail "a FIFO position: SIGTERM did not end it within a second"
+wait "$pid" || fail "a FIFO position: exit status $?"
+pass "an hdaps position that is a FIFO: said by --list-sensors, no hang, SIGTERM ends it within a second"
