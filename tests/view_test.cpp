@@ -3,6 +3,7 @@
 // button, and a tick that allocates nothing with the view either.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,30 @@ TEST(TiltMapTest, TheTextNamesItsNumbersTheSensorAndThePauseAndFits) {
   EXPECT_EQ(DrawTiltMap(At({}), TiltMapScale({}, Output::Keys)).TextAt,
             (MapPoint{kMarkRoom, kViewWidth}))
       << "at the map's inset, under the marks";
+}
+
+// In the font the window draws it in, the sensor's line is cut further where it would not fit,
+// and the pause always shows.
+TEST(TiltMapTest, TheSensorsLineIsCutToTheWidthItIsDrawnIn) {
+  const auto tenEach = [](const std::string& line) {
+    return 10 * static_cast<int>(std::count_if(line.begin(), line.end(),
+                                               [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  TiltMapState state = At({}, 0, true);
+  state.Sensor = "accel_3d";
+  EXPECT_EQ(TiltMapSensorLine(state, 160, tenEach), "accel_3d, paused") << "16 characters fit";
+  EXPECT_EQ(TiltMapSensorLine(state, 120, tenEach), "acc\u2026, paused");
+  EXPECT_EQ(TiltMapSensorLine(state, 30, tenEach), "\u2026, paused") << "the pause stays";
+  state.Paused = false;
+  state.Sensor = "WWWWWWWWWW";
+  const auto wide = [](const std::string& line) {  // a capital W twice as wide as the rest
+    int width = 0;
+    for (char c : line) {
+      width += (c & 0xC0) == 0x80 ? 0 : c == 'W' ? 20 : 10;
+    }
+    return width;
+  };
+  EXPECT_EQ(TiltMapSensorLine(state, 100, wide), "WWWW\u2026");
 }
 
 TEST(TiltMapTest, AStateChangesOnlyWithWhatItShows) {

@@ -177,9 +177,11 @@ void TMainForm::ViewPaint(TObject*) {
   canvas.Ellipse(picture.Dot.X - kDotRadius, picture.Dot.Y - kDotRadius,
                  picture.Dot.X + kDotRadius + 1, picture.Dot.Y + kDotRadius + 1);
 
-  const std::size_t split = picture.Text.find('\n');
-  canvas.TextOut(picture.TextAt.X, picture.TextAt.Y, picture.Text.substr(0, split));
-  if (split != std::string::npos) {
-    canvas.TextOut(picture.TextAt.X, picture.TextAt.Y + kTextLine, picture.Text.substr(split + 1));
-  }
+  // The tilt; under it the sensor, cut to the view's width in the font it is drawn in.
+  canvas.TextOut(picture.TextAt.X, picture.TextAt.Y,
+                 picture.Text.substr(0, picture.Text.find('\n')));
+  canvas.TextOut(
+      picture.TextAt.X, picture.TextAt.Y + kTextLine,
+      TiltMapSensorLine(shown_, View->Width - picture.TextAt.X,
+                        [&canvas](const std::string& line) { return canvas.TextWidth(line); }));
 }

@@ -111,17 +111,33 @@ bool TiltMapState::Take(const TiltMapReading& reading) {
   return true;
 }
 
+namespace {
+
+// The sensor's name cut to at most `most` characters, then the pause.
+std::string SensorLine(const TiltMapState& state, std::size_t most) {
+  const std::string_view paused = state.Paused ? ", paused" : "";
+  return CutTo(state.Sensor.empty() ? std::string_view("no sensor") : state.Sensor,
+               most > paused.size() ? most - paused.size() : 1) +
+         std::string(paused);
+}
+
+}  // namespace
+
 std::string TiltMapText(const TiltMapState& state) {
   std::string text;
   AppendAxis(text, state.At.Horizontal, state.CountsPerDegree, "left", "right");
   text += "  ";
   AppendAxis(text, state.At.Vertical, state.CountsPerDegree, "up", "down");
-  text += '\n';
-  const std::string_view paused = state.Paused ? ", paused" : "";
-  text += CutTo(state.Sensor.empty() ? std::string_view("no sensor") : state.Sensor,
-                kTextChars - paused.size());
-  text += paused;
-  return text;
+  return text + '\n' + SensorLine(state, kTextChars);
+}
+
+std::string TiltMapSensorLine(const TiltMapState& state, int width,
+                              const std::function<int(const std::string&)>& measure) {
+  std::string line = SensorLine(state, kTextChars);
+  for (std::size_t most = Characters(line); most > 1 && measure(line) > width; --most) {
+    line = SensorLine(state, most - 1);
+  }
+  return line;
 }
 
 TiltMapPicture DrawTiltMap(const TiltMapState& state, const TiltMapScale& scale) {

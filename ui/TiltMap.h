@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -110,3 +111,9 @@ TiltMapPicture DrawTiltMap(const TiltMapState& state, const TiltMapScale& scale)
 // 3"); then the sensor ("no sensor" where none is read), cut short with "…" where it would not
 // fit, and ", paused".
 std::string TiltMapText(const TiltMapState& state);
+
+// The text's second line as the window draws it: the sensor's name cut further, one character
+// at a time, until `measure` (the pixels that a line takes in the view's font) says that the
+// line fits `width`. The pause is never cut.
+std::string TiltMapSensorLine(const TiltMapState& state, int width,
+                              const std::function<int(const std::string&)>& measure);

@@ -147,8 +147,7 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
         auto* control = static_cast<GtkWidget*>(child->data);
         int x = 0;
         int y = 0;
-        gtk_container_child_get(GTK_CONTAINER(window->Layout), control, "x", &x, "y", &y,
-                                nullptr);
+        gtk_container_child_get(GTK_CONTAINER(window->Layout), control, "x", &x, "y", &y, nullptr);
         if (GTK_IS_BUTTON(control)) {
           int buttonWidth = 0;
           gtk_widget_get_size_request(control, &buttonWidth, nullptr);
@@ -383,6 +382,18 @@ void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont
   pango_cairo_show_layout(cairo, layout);
   cairo_new_path(cairo);  // no current point left for the next shape
   g_object_unref(layout);
+}
+
+int TextWidth(Canvas* canvas, const std::string& text, const TFont& font) {
+  PangoLayout* layout = pango_cairo_create_layout(canvas->Cairo);
+  pango_layout_set_text(layout, text.c_str(), -1);
+  PangoAttrList* attributes = FontAttributes(font);
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+  int width = 0;
+  pango_layout_get_pixel_size(layout, &width, nullptr);
+  g_object_unref(layout);
+  return width;
 }
 
 void DestroyWindow(Window* window) {

@@ -342,6 +342,12 @@ void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont
   canvas->Box->Drawn.push_back({DrawOp::Kind::Text, {{x, y}}, TPen{}, TBrush{}, text});
 }
 
+int TextWidth(Canvas*, const std::string& text, const TFont&) {
+  // Seven pixels a character, the view's font's widest but for a few capitals.
+  return 7 * static_cast<int>(std::count_if(text.begin(), text.end(),
+                                            [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 void DestroyWindow(Window* window) {
   auto& windows = TheWorld().Windows;
   windows.erase(std::find_if(windows.begin(), windows.end(),

@@ -100,3 +100,7 @@ void TCanvas::LineTo(int x, int y) {
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   widgetset::DrawText(handle_, x, y, text, Font);
 }
+
+int TCanvas::TextWidth(const std::string& text) {
+  return widgetset::TextWidth(handle_, text, Font);
+}

@@ -69,6 +69,8 @@ class TCanvas {
   void LineTo(int x, int y);
   // The text's top left at (x, y), in Font, over what is there.
   void TextOut(int x, int y, const std::string& text);
+  // How wide TextOut would draw `text`, in pixels.
+  int TextWidth(const std::string& text);
 
   TPen Pen;
   TBrush Brush;

@@ -58,6 +58,8 @@ void DrawPolygon(Canvas* canvas, const TPoint* points, int count, const TPen& pe
                  const TBrush& brush);
 void DrawLine(Canvas* canvas, int x0, int y0, int x1, int y1, const TPen& pen);
 void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont& font);
+// How wide `text` is drawn in `font`, in pixels.
+int TextWidth(Canvas* canvas, const std::string& text, const TFont& font);
 
 // A periodic timer of the GUI thread: the loop calls TTimer::Timer when it falls due.
 void StartTimer(TTimer& timer);

@@ -474,6 +474,18 @@ void DrawText(Canvas* canvas, int x, int y, const std::string& text, const TFont
   DeleteObject(handle);
 }
 
+int TextWidth(Canvas* canvas, const std::string& text, const TFont& font) {
+  HFONT handle = MakeFont(font);
+  HGDIOBJ previous = SelectObject(canvas->Dc, handle);
+  const std::wstring wide = Wide(text);
+  SIZE size{};
+  const bool measured =
+      GetTextExtentPoint32W(canvas->Dc, wide.c_str(), static_cast<int>(wide.size()), &size) != 0;
+  SelectObject(canvas->Dc, previous);
+  DeleteObject(handle);
+  return measured ? size.cx : 0;
+}
+
 void DestroyWindow(Window* window) {
   if (window->Parent != nullptr) {
     window->Parent->Controls.erase(window->Hwnd);
