@@ -60,17 +60,18 @@ int main(int argc, char** argv) {
   try {
     start =
         TakeStart({argv + 1, argv + argc}, kLinux, settingsfile::DefaultPath(), CheckLinuxValue);
-    if (start.Action == "--help" || start.Action == "--version") {
-      std::fputs(start.Action == "--version" ? "tiltkeys " TILTKEYS_VERSION "\n"
-                                             : HelpText(kLinux, start.SettingsNote()).c_str(),
+    if (start.Asked == Action::Help || start.Asked == Action::Version) {
+      const bool version = start.Asked == Action::Version;
+      std::fputs(version ? "tiltkeys " TILTKEYS_VERSION "\n"
+                         : HelpText(kLinux, start.SettingsNote()).c_str(),
                  stdout);
       if (!start.SettingsError.empty()) {
         std::fprintf(stderr, "tiltkeys: warning: the settings are not used: %s\n",
                      start.SettingsError.c_str());
       }
-      return Written(start.Action == "--version" ? "the version" : "the help");
+      return Written(version ? "the version" : "the help");
     }
-    if (const RequestAction* request = RequestOf(start.Action)) {
+    if (const RequestAction* request = RequestOf(start.Asked)) {
       return linuxapp::AskTheRunning(instance, *request);
     }
     CheckLinuxOptions(start.Chosen, env);
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
                  error.what());
     return 2;
   }
-  if (start.Action == "--list-sensors") {
+  if (start.Asked == Action::ListSensors) {
     std::printf("%s\n", start.SettingsNote().c_str());
     const Frame frame = FrameOf(start.Chosen);
     linuxapp::ListSensors(

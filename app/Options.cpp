@@ -280,23 +280,27 @@ constexpr Option kOptions[] = {
      [](Options& o, const std::string& v) { o.View = v != Option::kOff; }},
     {"--level", nullptr, Kind::Action, kBoth, "[--level|--pause|--resume|--toggle]",
      "the tiltkeys that runs takes the machine's present position as level; this start then "
-     "ends", nullptr, nullptr, nullptr},
+     "ends", nullptr, nullptr, nullptr, Option::kAny, 0, Action::Level},
     {"--pause", nullptr, Kind::Action, kBoth, "",
      "pause the tiltkeys that runs; it releases every key at once, steers no more and reads "
-     "the tilt on; this start then ends", nullptr, nullptr, nullptr},
+     "the tilt on; this start then ends", nullptr, nullptr, nullptr, Option::kAny, 0,
+     Action::Pause},
     {"--resume", nullptr, Kind::Action, kBoth, "",
      "resume the tiltkeys that runs; it steers again; this start then ends", nullptr, nullptr,
-     nullptr},
+     nullptr, Option::kAny, 0, Action::Resume},
     {"--toggle", nullptr, Kind::Action, kBoth, "",
-     "--pause, or --resume if paused; this start then ends", nullptr, nullptr, nullptr},
+     "--pause, or --resume if paused; this start then ends", nullptr, nullptr, nullptr,
+     Option::kAny, 0, Action::Toggle},
     {"--list-sensors", nullptr, Kind::Action, kLinux, "[--list-sensors]",
      "print the accelerometers found, the one used and why, their tilt, and the route for keys "
      "(or the gamepad or the pointer); then exit", nullptr,
-     "--list-sensors is for the native Linux program", nullptr},
+     "--list-sensors is for the native Linux program", nullptr, Option::kAny, 0,
+     Action::ListSensors},
     {"--help", nullptr, Kind::Action, kBoth, "[--help]", "show this and exit",
-     "print this help and exit", nullptr, nullptr},
+     "print this help and exit", nullptr, nullptr, Option::kAny, 0, Action::Help},
     {"--version", nullptr, Kind::Action, kLinux, "[--version]", "print the version and exit",
-     nullptr, "--version is for the native Linux program", nullptr},
+     nullptr, "--version is for the native Linux program", nullptr, Option::kAny, 0,
+     Action::Version},
 };
 // clang-format on
 static_assert(std::size(kOptions) <= Options::kMostOptions, "Options::Given has a bit an option");
@@ -307,9 +311,9 @@ std::span<const Option> OptionTable() {
   return kOptions;
 }
 
-const RequestAction* RequestOf(const std::string& action) {
+const RequestAction* RequestOf(Action action) {
   for (const RequestAction& request : kRequestActions) {
-    if (action == request.Action) {
+    if (action == request.Does) {
       return &request;
     }
   }

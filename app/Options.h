@@ -43,6 +43,9 @@ struct Options {
   bool Smooth = false;
 };
 
+// What a start does: run, or one of the command line's actions instead.
+enum class Action { Run, Help, Version, ListSensors, Level, Pause, Resume, Toggle };
+
 // What another start asks of the tiltkeys that runs. Show is a second start's, on Linux, where
 // one tiltkeys runs a user; the others are actions of the command line.
 enum class Request { Level, Pause, Resume, Toggle, Show };
@@ -57,21 +60,21 @@ inline constexpr char kToggleRequest[] = "tiltkeys.ToggleRequest";
 // takes it.
 struct RequestAction {
   Request Is;
-  const char* Action;      // "--pause"
+  Action Does;             // Action::Pause
   const char* Message;     // kPauseRequest
   const char* NothingTo;   // none runs: "nothing to pause"
   const char* NothingWas;  // none answers (Windows): "nothing was paused"
 };
 inline constexpr RequestAction kRequestActions[] = {
-    {Request::Level, "--level", kLevelRequest, "level", "nothing was levelled"},
-    {Request::Pause, "--pause", kPauseRequest, "pause", "nothing was paused"},
-    {Request::Resume, "--resume", kResumeRequest, "resume", "nothing was resumed"},
-    {Request::Toggle, "--toggle", kToggleRequest, "pause or resume",
+    {Request::Level, Action::Level, kLevelRequest, "level", "nothing was levelled"},
+    {Request::Pause, Action::Pause, kPauseRequest, "pause", "nothing was paused"},
+    {Request::Resume, Action::Resume, kResumeRequest, "resume", "nothing was resumed"},
+    {Request::Toggle, Action::Toggle, kToggleRequest, "pause or resume",
      "it was neither paused nor resumed"},
 };
 
 // The request that `action` makes; null where it is none.
-const RequestAction* RequestOf(const std::string& action);
+const RequestAction* RequestOf(Action action);
 
 // The frame that the options turn readings into: inverted axes, then the screen's rotation,
 // which under auto starts at 0 until the display is read.
@@ -105,8 +108,9 @@ struct Option {
   const char* Refused;    // why the program that does not take it refuses it
   // A flag's value is "" or, given as --no-NAME, kOff.
   void (*Apply)(Options& options, const std::string& value);
-  int Fits = kAny;  // the outputs it has a meaning for
-  int Chooses = 0;  // the output that giving it chooses, if any
+  int Fits = kAny;            // the outputs it has a meaning for
+  int Chooses = 0;            // the output that giving it chooses, if any
+  Action Does = Action::Run;  // an action's, what the start does
 
   static constexpr const char* kOff = "off";
 

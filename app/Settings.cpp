@@ -114,14 +114,15 @@ std::string Where(const std::string& file, int line) {
   return file + ":" + std::to_string(line) + ": ";
 }
 
-bool IsAction(ProgramKind program, const std::string& arg) {
+// The action that `arg` names, of those the program takes; null where it names none.
+const Option* ActionNamed(ProgramKind program, const std::string& arg) {
   for (const Option& option : OptionTable()) {
     if (option.Is == Option::Kind::Action && option.Takes(program) &&
-        (arg == option.Name || (arg == "-h" && std::string_view(option.Name) == "--help"))) {
-      return true;
+        (arg == option.Name || (arg == "-h" && option.Does == Action::Help))) {
+      return &option;
     }
   }
-  return false;
+  return nullptr;
 }
 
 // The option at args[at], with its value; throws UsageError for an argument that is none, or
@@ -275,12 +276,13 @@ bool Accepted(const Options& options) {
 
 // What --version and the requests (--level, --pause...) are for: each stands alone on the
 // command line.
-void StandsAlone(const std::vector<std::string>& args, const std::string& action) {
+void StandsAlone(const std::vector<std::string>& args, const Option& action) {
   if (args.size() != 1) {
-    throw UsageError(action + (RequestOf(action) != nullptr
-                                   ? " asks the tiltkeys that runs, which keeps its own options: "
-                                     "give it alone"
-                                   : " takes no other option"));
+    throw UsageError(action.Name +
+                     std::string(RequestOf(action.Does) != nullptr
+                                     ? " asks the tiltkeys that runs, which keeps its own options: "
+                                       "give it alone"
+                                     : " takes no other option"));
   }
 }
 
@@ -328,7 +330,7 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
     return arg == "--help" || arg == "-h";
   });
   if (help) {
-    start.Action = "--help";  // whatever else the command line holds, but for --config
+    start.Asked = Action::Help;  // whatever else the command line holds, but for --config
   }
   std::vector<Given> command;
   for (std::size_t at = 0; at < options.size(); ++at) {
@@ -344,10 +346,10 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
     if (help) {
       continue;
     }
-    if (IsAction(program, options[at])) {
-      start.Action = options[at];
-      if (RequestOf(start.Action) != nullptr || start.Action == "--version") {
-        StandsAlone(options, start.Action);
+    if (const Option* action = ActionNamed(program, options[at])) {
+      start.Asked = action->Does;
+      if (RequestOf(start.Asked) != nullptr || start.Asked == Action::Version) {
+        StandsAlone(options, *action);
         return start;  // the running program has its settings already
       }
       continue;
@@ -379,13 +381,13 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
         throw UsageError("cannot read the settings file " + start.SettingsFile + ": " + why);
     }
   } catch (const UsageError& error) {
-    if (start.Action != "--help") {
+    if (start.Asked != Action::Help) {
       throw;
     }
     start.SettingsRead = false;
     start.SettingsError = error.what();  // --help answers all the same
   }
-  if (start.Action == "--help") {
+  if (start.Asked == Action::Help) {
     return start;
   }
 

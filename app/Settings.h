@@ -28,8 +28,8 @@ std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string
 
 struct Start {
   Options Chosen;
-  std::string Action;        // "" to run, else the action given, e.g. "--help"
-  std::string SettingsFile;  // where the settings are looked for; "" if nowhere can be named
+  Action Asked = Action::Run;  // what the start does: run, or the action given (--help...)
+  std::string SettingsFile;    // where the settings are looked for; "" if nowhere can be named
   bool SettingsRead = false;
   std::string SettingsError;  // with --help, what is wrong with the file, which is not used
 

@@ -46,11 +46,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
         Application->Title);
     return 2;
   }
-  if (start.Action == "--help") {
+  if (start.Asked == Action::Help) {
     widgetset::ShowInfoBox(BoxText(HelpText(kWindows, start.SettingsNote())), Application->Title);
     return 0;
   }
-  if (const RequestAction* request = RequestOf(start.Action)) {
+  if (const RequestAction* request = RequestOf(start.Asked)) {
     return Ask(*request);
   }
   const std::unique_ptr<Program> program = WireWindowsProgram(start.Chosen);

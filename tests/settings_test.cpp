@@ -154,7 +154,7 @@ TEST_F(StartTest, TheFileIsReadFirstAndTheCommandLineWinsForEachOptionItGives) {
   EXPECT_EQ(steering.Keys, (KeySet{Key::A, Key::D, Key::W, Key::S})) << "not given: the file's";
   EXPECT_EQ(steering.DeadZone, 40);
   EXPECT_EQ(sensor, "hdaps");
-  EXPECT_EQ(Take({}).Action, "");
+  EXPECT_EQ(Take({}).Asked, Action::Run);
 }
 
 TEST_F(StartTest, TheResponseAndTheAxesComeFromTheFileToo) {
@@ -352,13 +352,13 @@ TEST_F(StartTest, HelpAnswersWhateverTheFileHoldsAndTheOtherActionsStandAlone) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--help"}, {"-h"}, {"--bogus", "--help"}, {"--pulse", "-h", "--frobnicate"}}) {
     const Start start = Take(args);
-    EXPECT_EQ(start.Action, "--help") << args[0];
+    EXPECT_EQ(start.Asked, Action::Help) << args[0];
     EXPECT_EQ(start.SettingsError, appData.DefaultFile() + ":2: unknown option '--frobnicate'");
     EXPECT_EQ(start.SettingsNote(),
               "Settings: " + appData.DefaultFile() + " (not used: " + start.SettingsError + ").");
   }
-  EXPECT_EQ(Take({"--version"}).Action, "--version");
-  EXPECT_EQ(Take({"--level"}).Action, "--level");
+  EXPECT_EQ(Take({"--version"}).Asked, Action::Version);
+  EXPECT_EQ(Take({"--level"}).Asked, Action::Level);
   const struct {
     std::vector<std::string> Args;
     const char* Says;
@@ -380,17 +380,17 @@ TEST_F(StartTest, HelpAnswersWhateverTheFileHoldsAndTheOtherActionsStandAlone) {
 TEST_F(StartTest, ActionsAreTakenFromTheCommandLine) {
   appData.Write("--sensor iio\n");
   Start start = Take({"--pulse", "--help", "--frobnicate"});
-  EXPECT_EQ(start.Action, "--help") << "the rest is not read";
+  EXPECT_EQ(start.Asked, Action::Help) << "the rest is not read";
   EXPECT_TRUE(start.SettingsRead) << "--help says which file was read";
 
   start = Take({"--list-sensors", "--sensor", "hdaps"});
-  EXPECT_EQ(start.Action, "--list-sensors");
+  EXPECT_EQ(start.Asked, Action::ListSensors);
   EXPECT_EQ(sensor, "hdaps") << "--list-sensors takes every option first";
   EXPECT_EQ(Refused({"--list-sensors", "--frobnicate"}), "unknown option '--frobnicate'");
 
   appData.Write("--frobnicate\n");
   start = Take({"--level"});
-  EXPECT_EQ(start.Action, "--level");
+  EXPECT_EQ(start.Asked, Action::Level);
   EXPECT_FALSE(start.SettingsRead) << "the program that runs has its settings";
 }
 
