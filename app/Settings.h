@@ -1,12 +1,8 @@
 // What a start of either program asks for, from the settings file and then the command line:
 // the options, with the command line's winning, and the action that ends the start at once
-// (--help, --level, ...), if one is given.
-//
-// The settings file holds one option a line, spelled as on the command line ("--keys wasd",
-// "--pulse"), its value bare or in double or single quotes; blank lines are ignored, and a #
-// at a line's start or after a space starts a comment. It is UTF-8, with or without a byte
-// order mark, at most 64 KiB, with lines of at most 1000 characters and no control character
-// but tabs, which may end in CRLF. A missing file is no error, unless --config names it.
+// (--help, --level, ...), if one is given: the layers and which wins. The file's lines are
+// SettingsSyntax.h's; where the file is and what it may be, SettingsFile.h's (at most 64 KiB).
+// A missing file is no error, unless --config names it.
 #pragma once
 
 #include <functional>
@@ -15,16 +11,7 @@
 #include <vector>
 
 #include "app/Options.h"
-
-// One option of a settings file: the option and, if the line gives one, its value.
-struct SettingsLine {
-  int Number = 0;
-  std::vector<std::string> Args;
-};
-
-// The file's option lines. Throws UsageError, naming `file` and the line, for a line that is
-// not an option or not UTF-8 text.
-std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string& file);
+#include "app/SettingsSyntax.h"
 
 struct Start {
   Options Chosen;
