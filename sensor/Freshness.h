@@ -38,9 +38,8 @@ class Freshness {
     return Took(reading, now, now.time_since_epoch());
   }
 
-  // Whether 250 ms have passed since the last good reading, and how long until they have.
+  // Whether 250 ms have passed since the last good reading.
   bool Stale(Clock::time_point now) const { return now - last_ >= kStale; }
-  Clock::duration Left(Clock::time_point now) const { return last_ + kStale - now; }
   // When the level of a silence is due: 250 ms after the last good reading (or the last wait),
   // and none once it has been given, until the next good reading.
   Clock::time_point Deadline() const { return lapsed_ ? Clock::time_point::max() : last_ + kStale; }

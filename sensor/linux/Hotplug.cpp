@@ -65,6 +65,14 @@ void HotplugAccelerometer::Retire() {
   }
 }
 
+bool HotplugAccelerometer::PaceSensor(const Steer& steer) {
+  if (!sensor_->Pace(steer, [this] { Unpace(); }) || !descriptors_.Add(sensor_->Fd())) {
+    return false;
+  }
+  sensorFd_ = sensor_->Fd();
+  return true;
+}
+
 void HotplugAccelerometer::Unpace() {
   SayUnpaced(folder_);
   if (sensorFd_ >= 0) {
@@ -90,22 +98,13 @@ void HotplugAccelerometer::Choose(const std::vector<std::string>& passOver) {
   folder_.clear();
   ++changes_;
   released_ = true;
-  if (choice.Kind.empty()) {
-    if (steer_) {
-      released_ = false;
-      steer_({});  // what the sensor that went held is let go now
-    }
-    return;
-  }
-  if (std::unique_ptr<TiltSource> sensor = OpenChosen(choice, options_, readerThread_)) {
+  std::unique_ptr<TiltSource> sensor =
+      choice.Kind.empty() ? nullptr : OpenChosen(choice, options_, readerThread_);
+  if (sensor != nullptr) {
     sensor_ = std::move(sensor);
     folder_ = choice.Folder;
-    if (steer_) {
-      if (sensor_->Pace(steer_, [this] { Unpace(); }) && descriptors_.Add(sensor_->Fd())) {
-        sensorFd_ = sensor_->Fd();
-      } else {
-        Unpace();
-      }
+    if (steer_ && !PaceSensor(steer_)) {
+      Unpace();
     }
     name_ = choice.Kind;  // hdaps; an IIO device by its driver's name, where it has one
     iio_ = choice.Kind == "iio";
@@ -127,12 +126,9 @@ bool HotplugAccelerometer::Pace(Steer steer, std::function<void()> lost) {
   if (!readerThread_ || steer_ || descriptors_.Fd() < 0) {
     return false;
   }
-  if (sensor_ != nullptr) {
-    if (!sensor_->Pace(steer, [this] { Unpace(); }) || !descriptors_.Add(sensor_->Fd())) {
-      SayUnpaced(folder_);
-      return false;
-    }
-    sensorFd_ = sensor_->Fd();
+  if (sensor_ != nullptr && !PaceSensor(steer)) {
+    SayUnpaced(folder_);
+    return false;
   }
   steer_ = std::move(steer);
   lost_ = std::move(lost);

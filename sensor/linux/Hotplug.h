@@ -57,7 +57,8 @@ class HotplugAccelerometer final : public TiltSource {
   bool OnHotplug();  // whether udev had news
   void Choose(const std::vector<std::string>& passOver = {});
   void Retire();
-  void Unpace();  // the sensor that steers can no longer wake the loop
+  bool PaceSensor(const Steer& steer);  // the sensor that steers, paced and in descriptors_
+  void Unpace();                        // the sensor that steers can no longer wake the loop
 
   SensorOptions options_;
   bool readerThread_;
