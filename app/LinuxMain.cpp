@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Help.h"
+#include "app/ListProfiles.h"
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
@@ -89,11 +90,17 @@ int main(int argc, char** argv) {
         ReadingRoute(start.Chosen), OutputRoute(start.Chosen, env), stdout);
     return Written("the list of sensors");
   }
+  if (start.Asked == Action::ListProfiles) {
+    std::fputs(ProfilesText(start, widgetset::ReadFrontWindow()).c_str(), stdout);
+    return Written("the list of profiles");
+  }
   if (int status = 0; !linuxapp::BecomeTheRunning(instance, argc > 1, status)) {
     return status;
   }
   std::string why;
-  std::unique_ptr<Program> program = WireLinuxProgram(start.Chosen, env, why);
+  std::unique_ptr<Program> program =
+      start.Forced != 0 ? WireLinuxProgram(start.Profiles[start.Forced - 1].Chosen, env, why)
+                        : WireLinuxProgram(start.Chosen, env, why, start.Profiles);
   if (program == nullptr) {
     std::fprintf(stderr, "tiltkeys: %s\n", why.c_str());
     return 1;

@@ -21,7 +21,7 @@ enum class ProgramKind { Windows, Linux };
 struct Options {
   Tuning Tuned;
   // The options given, even as their defaults, by their place in the table (Gave).
-  static constexpr std::size_t kMostOptions = 32;
+  static constexpr std::size_t kMostOptions = 40;
   std::bitset<kMostOptions> Given;
   // Where the tilt goes instead of the keys: a gamepad's stick (native Linux only), or the
   // pointer.
@@ -44,7 +44,7 @@ struct Options {
 };
 
 // What a start does: run, or one of the command line's actions instead.
-enum class Action { Run, Help, Version, ListSensors, Level, Pause, Resume, Toggle };
+enum class Action { Run, Help, Version, ListSensors, ListProfiles, Level, Pause, Resume, Toggle };
 
 // What another start asks of the tiltkeys that runs. Show is a second start's, on Linux, where
 // one tiltkeys runs a user; the others are actions of the command line.
@@ -90,9 +90,10 @@ struct UsageError : std::runtime_error {
 
 struct Option {
   enum class Kind {
-    Setting,  // on the command line or in the settings file
-    Action,   // the command line's only: what the start does instead of running
-    Config,   // --config FILE: the command line's only
+    Tuning,       // a game's: on the command line, at the settings file's top, or in a profile
+    Setting,      // the program's: on the command line or at the settings file's top
+    Action,       // the command line's only: what the start does instead of running
+    CommandLine,  // the command line's only: --config FILE, --profile NAME
   };
   enum Program { kWindows = 1, kLinux = 2, kBoth = 3 };
   // The outputs that an option has a meaning for; kPulse: the keys, with --pulse.
@@ -100,6 +101,7 @@ struct Option {
 
   const char* Name;   // "--dead-zone"
   const char* Value;  // what its value is called, "N"; null for a flag
+  const char* Needs;  // what a missing value would have been: "--dead-zone needs NEEDS"
   Kind Is;
   int For;            // the programs that take it
   const char* Usage;  // its part of the usage line; "" where another option's part covers it
@@ -108,16 +110,25 @@ struct Option {
   const char* Refused;    // why the program that does not take it refuses it
   // A flag's value is "" or, given as --no-NAME, kOff.
   void (*Apply)(Options& options, const std::string& value);
-  int Fits = kAny;            // the outputs it has a meaning for
-  int Chooses = 0;            // the output that giving it chooses, if any
-  Action Does = Action::Run;  // an action's, what the start does
+  int Fits = kAny;  // the outputs it has a meaning for
+  // What is said where it is given for an output that it has none for, %n its name and %o
+  // the output's option: "%n is for --mouse".
+  const char* Misfit = nullptr;
+  int Chooses = 0;              // the output that giving it chooses, if any
+  Action Does = Action::Run;    // an action's, what the start does
+  const char* Alias = nullptr;  // another name of it: "-h"
 
   static constexpr const char* kOff = "off";
 
   bool Takes(ProgramKind program) const {
     return (For & (program == ProgramKind::Windows ? kWindows : kLinux)) != 0;
   }
-  bool IsFlag() const { return Value == nullptr && Is == Kind::Setting; }
+  bool IsSetting() const { return Is == Kind::Tuning || Is == Kind::Setting; }
+  bool IsFlag() const { return Value == nullptr && IsSetting(); }
+  // Whether `arg` is its name or its alias.
+  bool Named(std::string_view arg) const {
+    return arg == Name || (Alias != nullptr && arg == Alias);
+  }
 };
 
 std::span<const Option> OptionTable();
@@ -137,8 +148,9 @@ const Option* FindOption(const std::vector<std::string>& args, std::size_t& at, 
 // given); throws UsageError for a bad value.
 void ApplyOption(const Option& option, const std::string& value, Options& options);
 
-// Whether the option of this name was given.
-bool Gave(const Options& options, std::string_view name);
+// The outputs that the options steer with: Option::kKeys (with kPulse under --pulse), kMouse or
+// kGamepad.
+int OutputOf(const Options& options);
 
 // Checks what the options say together; throws UsageError.
 void CheckOptions(const Options& options);

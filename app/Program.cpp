@@ -16,6 +16,10 @@ int RunProgram(Program& program) {
       widgetset::ListenForRequest(request.Message,
                                   [&program, is = request.Is] { TakeRequest(program, is); });
     }
+    // Before the window opens, so that it opens the output of the profile in front only.
+    if (program.HasProfiles()) {
+      program.FrontChanged(widgetset::ReadFrontWindow());
+    }
     Application->CreateForm(MainForm, program);
     if (program.FollowsScreen()) {
       auto follow = [&program] {
@@ -25,6 +29,14 @@ int RunProgram(Program& program) {
       };
       follow();
       widgetset::WatchScreenRotation(follow);
+    }
+    if (program.HasProfiles()) {
+      widgetset::WatchFrontWindow([&program](const widgetset::FrontWindow& window) {
+        program.FrontChanged(window);
+        if (MainForm != nullptr) {
+          MainForm->ShowSteering();
+        }
+      });
     }
     Application->Run();
   } catch (Exception& exception) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/Options.h"
+#include "app/Profiles.h"
 #include "output/TiltOutput.h"
 #include "sensor/Frame.h"
 #include "sensor/TiltSource.h"
@@ -25,15 +26,14 @@ class Program final : public Steerer {
   // screen (--rotate auto) is told the display's rotation when the window opens and whenever it
   // turns.
   Program(OpenSensor openSensor, OpenOutput openOutput, const Frame& frame = {})
-      : openSensor_(std::move(openSensor)),
-        openOutput_(std::move(openOutput)),
-        frame_(frame),
-        turns_(frame.Turns()) {}
+      : openSensor_(std::move(openSensor)), frame_(frame), turns_(frame.Turns()) {
+    openOutputs_.push_back(std::move(openOutput));
+    outputs_.emplace_back();
+  }
 
   void Start(std::chrono::milliseconds period) override {
-    output_ = openOutput_();
+    output_ = OutputOf(profile_);
     sensor_ = openSensor_(period);
-    heldMoves_ = !output_->HeldFollowsTilt();
     timerPeriod_ = period;
     if (watch_) {
       release_ = watch_(*sensor_);
@@ -42,6 +42,9 @@ class Program final : public Steerer {
   // A failed read leaves the tilt as the last good one left it, and the output steers with it,
   // unless paused. Paced, the sensor has handed the tilt in already.
   void Tick() override {
+    if (lookAtFront_) {
+      lookAtFront_();
+    }
     if (!handed_ && sensor_->Read(tilt_) && turns_) {
       tilt_ = frame_.Applied(tilt_);
     }
@@ -58,6 +61,7 @@ class Program final : public Steerer {
       output_->Steer({});
       steered_ = false;
     }
+    output_ = nullptr;
     if (release_) {
       std::exchange(release_, nullptr)(std::move(sensor_));
     }
@@ -144,9 +148,42 @@ class Program final : public Steerer {
     }
   }
 
-  // The window shows the view (--view), drawn to this scale.
-  void ShowView(const TiltMapScale& scale) { view_ = scale; }
-  const TiltMapScale* ViewScale() const override { return view_ ? &*view_ : nullptr; }
+  // The profiles of the settings file, each with its output (made the first time that it is
+  // steered with, and kept until the program ends) and, with --view, its view's scale; the
+  // constructor's output is the defaults'. The window in front picks one (FrontChanged).
+  // `lookAtFront`, where the desktop has no event for that, is called on every tick.
+  void UseProfiles(std::vector<Profile> profiles, std::vector<OpenOutput> outputs,
+                   std::function<void()> lookAtFront = nullptr) {
+    profiles_ = std::move(profiles);
+    for (OpenOutput& open : outputs) {
+      openOutputs_.push_back(std::move(open));
+      outputs_.emplace_back();
+    }
+    lookAtFront_ = std::move(lookAtFront);
+  }
+  bool HasProfiles() const { return !profiles_.empty(); }
+  // Another window is in front: its profile steers, or the defaults where none is for it. Our
+  // own window keeps the profile in use. A change releases at once what the old output holds
+  // (every key up, the stick at 0, the pointer still); the next tick steers with the new one.
+  void FrontChanged(const widgetset::FrontWindow& window) {
+    front_ = window;
+    if (!window.Ours) {
+      SwitchProfile(ProfileFor(profiles_, window));
+    }
+  }
+  const widgetset::FrontWindow& Front() const { return front_; }
+  std::size_t ProfileInUse() const { return profile_; }
+  // The profile's name for the view and the tray: "racing", "the defaults".
+  std::string ProfileText() const {
+    return profile_ == 0 ? "the defaults" : profiles_[profile_ - 1].Name;
+  }
+
+  // The window shows the view (--view), drawn to this scale, or with profiles each its own.
+  void ShowView(const TiltMapScale& scale) { views_.assign(1, scale); }
+  void ShowViews(std::vector<TiltMapScale> scales) { views_ = std::move(scales); }
+  const TiltMapScale* ViewScale() const override {
+    return views_.empty() ? nullptr : &views_[profile_ < views_.size() ? profile_ : 0];
+  }
   // The tilt of the last tick, even paused, what the output holds for it, and the sensor. At
   // rest this is a comparison: where the tilt, the pause and whether anything was steered are
   // as the view last found them, the keys held are too (unless they pulse), and the sensor is
@@ -157,7 +194,8 @@ class Program final : public Steerer {
     const bool sensorLook = looksToSensor_ == 0;
     looksToSensor_ = sensorLook ? kSensorLooks - 1 : looksToSensor_ - 1;
     if (tilt_.Horizontal == shown.At.Horizontal && tilt_.Vertical == shown.At.Vertical &&
-        paused_ == shown.Paused && steered_ == lookedSteered_ && !heldMoves_ && !sensorLook) {
+        paused_ == shown.Paused && steered_ == lookedSteered_ && !heldMoves_ && !sensorLook &&
+        ProfileShown() == shown.ProfileChange) {
       return false;
     }
     lookedSteered_ = steered_;
@@ -169,6 +207,12 @@ class Program final : public Steerer {
     reading.Sensor = sensor.Name;
     reading.CountsPerDegree = sensor.CountsPerDegree;
     reading.SensorChange = sensor.Change;
+    std::string profile;
+    if (!profiles_.empty()) {
+      profile = ProfileText();
+      reading.Profile = profile;
+      reading.ProfileChange = ProfileShown();
+    }
     return shown.Take(reading);
   }
   void TogglePause() override { Take(Request::Toggle); }
@@ -190,6 +234,34 @@ class Program final : public Steerer {
   }
 
  private:
+  // What tells the view of another profile: 0 where there are none, else one more each switch.
+  unsigned ProfileShown() const { return profiles_.empty() ? 0 : switches_ + 1; }
+
+  // The output of `profile`, made now if it has not been.
+  TiltOutput* OutputOf(std::size_t profile) {
+    if (outputs_[profile] == nullptr) {
+      outputs_[profile] = openOutputs_[profile]();
+    }
+    heldMoves_ = !outputs_[profile]->HeldFollowsTilt();
+    return outputs_[profile].get();
+  }
+
+  void SwitchProfile(std::size_t profile) {
+    if (profile == profile_) {
+      return;
+    }
+    if (steered_) {
+      output_->Steer({});
+      steered_ = false;
+      FollowOutput();
+    }
+    profile_ = profile;
+    ++switches_;
+    if (output_ != nullptr) {
+      output_ = OutputOf(profile);
+    }
+  }
+
   // Paced, the timer runs while the output moves on by itself, and only then.
   void FollowOutput() {
     if (!timer_) {
@@ -203,9 +275,15 @@ class Program final : public Steerer {
   }
 
   OpenSensor openSensor_;
-  OpenOutput openOutput_;
   std::unique_ptr<TiltSource> sensor_;
-  std::unique_ptr<TiltOutput> output_;
+  std::vector<OpenOutput> openOutputs_;  // the defaults', then each profile's
+  std::vector<std::unique_ptr<TiltOutput>> outputs_;
+  TiltOutput* output_ = nullptr;  // the one in use, while the window is open
+  std::vector<Profile> profiles_;
+  std::size_t profile_ = 0;  // in use: 0 the defaults, 1 the first profile
+  unsigned switches_ = 0;
+  widgetset::FrontWindow front_;
+  std::function<void()> lookAtFront_;
   Frame frame_;
   bool turns_;            // the frame changes a reading: the tick's one test of it
   bool steered_ = false;  // a tick has steered, so something may be held
@@ -218,7 +296,7 @@ class Program final : public Steerer {
   bool timerRuns_ = false;
   std::chrono::milliseconds timerPeriod_{0};
   Tilt tilt_;
-  std::optional<TiltMapScale> view_;
+  std::vector<TiltMapScale> views_;
   bool heldMoves_ = false;      // the keys held change at one tilt (--pulse)
   unsigned looksToSensor_ = 0;  // looks before the next that asks the sensor: 0, the first
   bool lookedSteered_ = false;  // steered_, as the view's last look found it

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/SettingsFile.h"
 #include "app/SettingsSyntax.h"
@@ -10,8 +11,7 @@ namespace {
 // The action that `arg` names, of those the program takes; null where it names none.
 const Option* ActionNamed(ProgramKind program, const std::string& arg) {
   for (const Option& option : OptionTable()) {
-    if (option.Is == Option::Kind::Action && option.Takes(program) &&
-        (arg == option.Name || (arg == "-h" && option.Does == Action::Help))) {
+    if (option.Is == Option::Kind::Action && option.Takes(program) && option.Named(arg)) {
       return &option;
     }
   }
@@ -68,10 +68,10 @@ int Chosen(const std::vector<Given>& settings, bool off = false) {
   return outputs;
 }
 
-// Where the command line chooses an output, or turns off the one that the file chose, the
-// file's settings that have no meaning for the output that results are dropped: the file gives
-// defaults, and the command line overrides it.
-void DropWhatTheCommandLineReplaces(std::vector<Given>& file, const std::vector<Given>& command) {
+// Where the upper layer (the command line, or a profile) chooses an output, or turns off the
+// one that the lower chose, the lower's settings that have no meaning for the output that
+// results are dropped: the lower gives defaults, and the upper overrides it.
+void DropWhatIsReplaced(std::vector<Given>& file, const std::vector<Given>& command) {
   const int chosen = Chosen(command);
   const int off = Chosen(command, true);
   if (chosen == 0 && off == 0) {
@@ -129,18 +129,32 @@ void StandsAlone(const std::vector<std::string>& args, const Option& action) {
   }
 }
 
-// The settings file's lines as settings, each checked on its own.
-std::vector<Given> FileSettings(const std::string& text, const std::string& file,
-                                ProgramKind program, const ValueCheck& check) {
+// A profile of the file: its name, the windows it is for, and its own settings.
+struct FileProfile {
+  std::string Name;
+  int Number;
+  std::vector<WindowPattern> For;
+  std::vector<Given> Settings;
+};
+
+// Lines of the settings file as settings, each checked on its own; a profile's only the
+// game's.
+std::vector<Given> FileSettings(const std::vector<SettingsLine>& lines, const std::string& file,
+                                ProgramKind program, const ValueCheck& check, bool profile) {
   std::vector<Given> settings;
-  for (const SettingsLine& line : ParseSettings(text, file)) {
+  for (const SettingsLine& line : lines) {
     const std::string where = Where(file, line.Number);
     std::size_t at = 0;
     std::string value;
     try {
       const Option& option = TakeOne(line.Args, at, program, value);
-      if (option.Is != Option::Kind::Setting) {
+      if (!option.IsSetting()) {
         throw UsageError(line.Args[0] + " is for the command line, not the settings file");
+      }
+      if (profile && option.Is != Option::Kind::Tuning) {
+        throw UsageError(line.Args[0] +
+                         " is the program's, not a game's: give it at the file's top, before "
+                         "the first profile");
       }
       if (at + 1 != line.Args.size()) {
         throw UsageError(line.Args[0] + " takes no value");
@@ -155,6 +169,56 @@ std::vector<Given> FileSettings(const std::string& text, const std::string& file
   return settings;
 }
 
+std::vector<FileProfile> FileProfiles(const std::vector<SettingsProfile>& profiles,
+                                      const std::string& file, ProgramKind program,
+                                      const ValueCheck& check) {
+  std::vector<FileProfile> taken;
+  for (const SettingsProfile& profile : profiles) {
+    FileProfile& one = taken.emplace_back();
+    one.Name = profile.Name;
+    one.Number = profile.Number;
+    for (const std::string& word : profile.For) {
+      const std::optional<WindowPattern> pattern = ParseWindowPattern(word);
+      if (!pattern) {
+        throw UsageError(Where(file, profile.ForNumber) + "'" + word +
+                         "' is not class:PATTERN, app:PATTERN or exe:PATTERN");
+      }
+      one.For.push_back(*pattern);
+    }
+    one.Settings = FileSettings(profile.Lines, file, program, check, true);
+  }
+  return taken;
+}
+
+// A setting as a line of the file would give it: "--curve 1.8", "--no-pulse".
+std::string LineOf(const Given& given) {
+  if (!given.On()) {
+    return std::string("--no-") + (given.Setting->Name + 2);
+  }
+  return given.Value.empty() ? given.Setting->Name : given.Setting->Name + (" " + given.Value);
+}
+
+// The options in force: `lower`'s settings, then `upper`'s over them, each checked; where
+// they conflict only with `lower`'s, the message says whose: `whose`.
+Options Layered(std::vector<Given> lower, const std::vector<Given>& upper, const ValueCheck& check,
+                const std::string& whose) {
+  DropWhatIsReplaced(lower, upper);
+  Options chosen;
+  ApplyAll(lower, chosen, nullptr);
+  ApplyAll(upper, chosen, check);
+  try {
+    CheckOptions(chosen);
+  } catch (const UsageError& error) {
+    Options alone;  // the upper layer's own conflict needs no word of the lower's
+    ApplyAll(upper, alone, nullptr);
+    if (lower.empty() || !Accepted(alone)) {
+      throw;
+    }
+    throw UsageError(std::string(error.what()) + " (" + whose + ")");
+  }
+  return chosen;
+}
+
 }  // namespace
 
 Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
@@ -162,6 +226,7 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
   Start start;
   start.SettingsFile = defaultFile;
   bool named = false;
+  std::optional<std::string> forced;  // --profile NAME
   // "--" ends the options, as GNU tools have it; tiltkeys takes nothing after them.
   const auto optionsEnd = std::find(args.begin(), args.end(), "--");
   if (optionsEnd != args.end() && optionsEnd + 1 != args.end()) {
@@ -169,8 +234,9 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
                      "' is not an option, and tiltkeys takes nothing else");
   }
   const std::vector<std::string> options(args.begin(), optionsEnd);
-  const bool help = std::any_of(options.begin(), options.end(), [](const std::string& arg) {
-    return arg == "--help" || arg == "-h";
+  const bool help = std::any_of(options.begin(), options.end(), [program](const std::string& arg) {
+    const Option* action = ActionNamed(program, arg);
+    return action != nullptr && action->Does == Action::Help;
   });
   if (help) {
     start.Asked = Action::Help;  // whatever else the command line holds, but for --config
@@ -184,6 +250,10 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
       }
       start.SettingsFile = value;
       named = true;
+      continue;
+    }
+    if (TakeOptionValue(options, at, "--profile", "a profile's name", value)) {
+      forced = value;
       continue;
     }
     if (help) {
@@ -202,15 +272,19 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
   }
 
   std::vector<Given> file;
+  std::vector<FileProfile> profiles;
   try {
     std::string text;
     std::string why;
     switch (start.SettingsFile.empty() ? settingsfile::Outcome::Missing
                                        : settingsfile::Read(start.SettingsFile, text, why)) {
-      case settingsfile::Outcome::Read:
+      case settingsfile::Outcome::Read: {
         start.SettingsRead = true;
-        file = FileSettings(text, start.SettingsFile, program, check);
+        const SettingsText parsed = ParseSettings(text, start.SettingsFile);
+        file = FileSettings(parsed.Top, start.SettingsFile, program, check, false);
+        profiles = FileProfiles(parsed.Profiles, start.SettingsFile, program, check);
         break;
+      }
       case settingsfile::Outcome::Missing:
         if (named) {
           throw UsageError("--config: there is no file " + start.SettingsFile);
@@ -234,19 +308,40 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
     return start;
   }
 
-  DropWhatTheCommandLineReplaces(file, command);
-  ApplyAll(file, start.Chosen, nullptr);
-  ApplyAll(command, start.Chosen, check);
-  try {
-    CheckOptions(start.Chosen);
-  } catch (const UsageError& error) {
-    Options alone;  // the command line's own conflict needs no word of the file
-    ApplyAll(command, alone, nullptr);
-    if (file.empty() || !Accepted(alone)) {
-      throw;
+  start.Chosen = Layered(file, command, check, "with the options of " + start.SettingsFile);
+  for (const FileProfile& profile : profiles) {
+    std::vector<Given> settings = file;
+    DropWhatIsReplaced(settings, profile.Settings);
+    settings.insert(settings.end(), profile.Settings.begin(), profile.Settings.end());
+    Profile& taken = start.Profiles.emplace_back();
+    taken.Name = profile.Name;
+    taken.For = profile.For;
+    for (const Given& given : profile.Settings) {
+      taken.Sets.push_back(LineOf(given));
     }
-    throw UsageError(std::string(error.what()) + " (with the options of " + start.SettingsFile +
-                     ")");
+    try {
+      // The profile's own conflict, as the file's top's, is named by its line.
+      taken.Chosen = Layered(file, profile.Settings, nullptr, "with the options of the file's top");
+      taken.Chosen = Layered(settings, command, check, "with the options of the profile");
+    } catch (const UsageError& error) {
+      throw UsageError(Where(start.SettingsFile, profile.Number) + "the profile " + profile.Name +
+                       ": " + error.what());
+    }
+  }
+  if (forced) {
+    const auto named =
+        std::find_if(start.Profiles.begin(), start.Profiles.end(),
+                     [&](const Profile& profile) { return profile.Name == *forced; });
+    if (named == start.Profiles.end()) {
+      std::string known;
+      for (const Profile& profile : start.Profiles) {
+        known += (known.empty() ? "" : ", ") + profile.Name;
+      }
+      throw UsageError("--profile: there is no profile " + *forced + " in " +
+                       (start.SettingsFile.empty() ? "the settings" : start.SettingsFile) +
+                       (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+    }
+    start.Forced = static_cast<std::size_t>(named - start.Profiles.begin()) + 1;
   }
   return start;
 }

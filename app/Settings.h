@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Profiles.h"
 #include "app/SettingsSyntax.h"
 
 struct Start {
-  Options Chosen;
-  Action Asked = Action::Run;  // what the start does: run, or the action given (--help...)
-  std::string SettingsFile;    // where the settings are looked for; "" if nowhere can be named
+  Options Chosen;                 // the defaults: the file's top, then the command line
+  std::vector<Profile> Profiles;  // the file's, each with the command line over it
+  std::size_t Forced = 0;         // --profile NAME: its place in Profiles, 1 for the first
+  Action Asked = Action::Run;     // what the start does: run, or the action given (--help...)
+  std::string SettingsFile;       // where the settings are looked for; "" if nowhere can be named
   bool SettingsRead = false;
   std::string SettingsError;  // with --help, what is wrong with the file, which is not used
 

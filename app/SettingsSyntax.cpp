@@ -107,6 +107,41 @@ std::string_view WithoutComment(std::string_view line) {
   return line;
 }
 
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_';
+}
+
+// The words of a line, split at spaces and tabs.
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  while (true) {
+    const std::size_t from = text.find_first_not_of(" \t");
+    if (from == std::string_view::npos) {
+      return words;
+    }
+    text.remove_prefix(from);
+    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+    words.emplace_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+}
+
+// A profile's line "[NAME]": true with the name; throws where the name is not one.
+bool ProfileStart(std::string_view line, const std::string& where, std::string& name) {
+  if (line.front() != '[') {
+    return false;
+  }
+  const std::string_view inside = line.substr(1, line.size() - (line.back() == ']' ? 2 : 1));
+  if (line.back() != ']' || inside.empty() ||
+      !std::all_of(inside.begin(), inside.end(), IsNameCharacter)) {
+    throw UsageError(where + "'" + std::string(line) +
+                     "' is not a profile's name: [NAME], of letters, digits, - and _");
+  }
+  name = inside;
+  return true;
+}
+
 }  // namespace
 
 // "FILE:LINE: ", before what is wrong with that line.
@@ -114,7 +149,7 @@ std::string Where(const std::string& file, int line) {
   return file + ":" + std::to_string(line) + ": ";
 }
 
-std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string& file) {
+SettingsText ParseSettings(std::string_view text, const std::string& file) {
   // Notepad's "Unicode": its byte order mark, little- or big-endian.
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
     throw UsageError(file + ": saved as UTF-16: save it as UTF-8");
@@ -122,7 +157,8 @@ std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
   }
-  std::vector<SettingsLine> lines;
+  SettingsText parsed;
+  SettingsProfile* profile = nullptr;
   int number = 0;
   while (!text.empty()) {
     ++number;
@@ -145,6 +181,36 @@ std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string
     if (line.empty()) {
       continue;
     }
+    if (std::string name; ProfileStart(line, where, name)) {
+      for (const SettingsProfile& earlier : parsed.Profiles) {
+        if (earlier.Name == name) {
+          throw UsageError(where + "the profile " + name +
+                           " is here a second time (first at line " +
+                           std::to_string(earlier.Number) + ")");
+        }
+      }
+      profile = &parsed.Profiles.emplace_back();
+      profile->Name = name;
+      profile->Number = number;
+      continue;
+    }
+    if (line.substr(0, 3) == "for" && Trimmed(line.substr(3)).substr(0, 1) == "=") {
+      if (profile == nullptr) {
+        throw UsageError(where + "a for = line belongs to a profile, after its [NAME]");
+      }
+      if (profile->ForNumber != 0) {
+        throw UsageError(where + "the profile " + profile->Name +
+                         " has its for = line already (line " + std::to_string(profile->ForNumber) +
+                         ")");
+      }
+      profile->For = Words(Trimmed(line.substr(3)).substr(1));
+      profile->ForNumber = number;
+      if (profile->For.empty()) {
+        throw UsageError(where +
+                         "for = names no window: give class:PATTERN, app:PATTERN or exe:PATTERN");
+      }
+      continue;
+    }
     const std::size_t space = std::min(line.find_first_of(" \t"), line.size());
     SettingsLine option{number, {std::string(line.substr(0, space))}};
     if (option.Args[0].size() < 3 || option.Args[0].compare(0, 2, "--") != 0) {
@@ -159,7 +225,7 @@ std::vector<SettingsLine> ParseSettings(std::string_view text, const std::string
     if (space != line.size()) {
       option.Args.emplace_back(value);
     }
-    lines.push_back(std::move(option));
+    (profile != nullptr ? profile->Lines : parsed.Top).push_back(std::move(option));
   }
-  return lines;
+  return parsed;
 }

@@ -5,6 +5,7 @@
 // a request: 0, or 1 where none runs or none answers; a bad option: 2).
 #include "app/CommandLine.h"
 #include "app/Help.h"
+#include "app/ListProfiles.h"
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
@@ -53,6 +54,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
   if (const RequestAction* request = RequestOf(start.Asked)) {
     return Ask(*request);
   }
-  const std::unique_ptr<Program> program = WireWindowsProgram(start.Chosen);
+  if (start.Asked == Action::ListProfiles) {
+    widgetset::ShowInfoBox(BoxText(ProfilesText(start, widgetset::ReadFrontWindow())),
+                           Application->Title);
+    return 0;
+  }
+  const std::unique_ptr<Program> program =
+      start.Forced != 0 ? WireWindowsProgram(start.Profiles[start.Forced - 1].Chosen)
+                        : WireWindowsProgram(start.Chosen, start.Profiles);
   return RunProgram(*program);
 }

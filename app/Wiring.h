@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Program.h"
@@ -21,8 +22,10 @@ inline TiltMapScale ViewScaleOf(const Options& options) {
 }
 
 // The Windows program (and the host tests, over the stand-ins): the notebook's device, else the
-// Sensor API; the keys through keybd_event, or the pointer through SendInput.
-std::unique_ptr<Program> WireWindowsProgram(const Options& options);
+// Sensor API; the keys through keybd_event, or the pointer through SendInput; with profiles,
+// each its own output, the foreground window looked at on every tick.
+std::unique_ptr<Program> WireWindowsProgram(const Options& options,
+                                            const std::vector<Profile>& profiles = {});
 
 // What the native program reads from its environment, once, in its entry.
 struct LinuxEnvironment {
@@ -32,11 +35,13 @@ struct LinuxEnvironment {
 };
 
 // The native Linux program: hdaps or IIO, chosen and watched for sensors that come and go, each
-// reading steered as it comes; the keys, the gamepad or the pointer through uinput or XTest. Null,
-// with `why`, where the output that the options ask for cannot be had at all (--gamepad
-// without uinput).
+// reading steered as it comes; the keys, the gamepad or the pointer through uinput or XTest;
+// with profiles, each its own output, made as it is first steered with (one gamepad, one
+// pointer for all). Null, with `why`, where the output that the options or a profile ask for
+// cannot be had at all (--gamepad without uinput).
 std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,
-                                          std::string& why);
+                                          std::string& why,
+                                          const std::vector<Profile>& profiles = {});
 
 #ifndef _WIN32
 // What the native program's environment says, with its options; throws UsageError.

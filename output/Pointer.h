@@ -22,7 +22,7 @@ class PointerOutput final : public TiltOutput {
 
   // With `now`, each Steer moves the pointer for the time since the one before, however the
   // readings come; without, for 50 ms, the Windows program's tick.
-  PointerOutput(const Tuning& tuning, std::unique_ptr<PointerSink> sink, Now now = nullptr)
+  PointerOutput(const Tuning& tuning, std::shared_ptr<PointerSink> sink, Now now = nullptr)
       : motion_(tuning), sink_(std::move(sink)), now_(now) {
     if (now_ != nullptr) {
       last_ = now_();
@@ -46,7 +46,7 @@ class PointerOutput final : public TiltOutput {
 
  private:
   PointerMotion motion_;
-  std::unique_ptr<PointerSink> sink_;
+  std::shared_ptr<PointerSink> sink_;
   Now now_;
   Clock::time_point last_;
 };

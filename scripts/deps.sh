@@ -19,6 +19,7 @@ packages=(
   qemu-system-x86 linux-image-amd64 busybox-static cpio udev  # the native program on Debian's kernel
   libsdl2-dev                                          # a game's view of the gamepad, there
   iio-sensor-proxy dbus                                # the desktop's sensor service, beside it there
+  openbox sway grim                                    # desktops that say which window is in front
 )
 
 if [ "${1:-}" = run ]; then

@@ -294,7 +294,7 @@ TEST(AnalogOptions, EachReplacesTheKeysAndTheirOwnOptionsNeedThem) {
     std::vector<std::string> Args;
     const char* Says;
   } cases[] = {
-      {{"--gamepad", "--mouse"}, "--gamepad and --mouse each replace the keys: give one of them"},
+      {{"--gamepad", "--mouse"}, "--mouse and --gamepad each replace the keys: give one of them"},
       {{"--mouse", "--keys", "arrows"}, "--mouse replaces the keys: it does not go with --keys"},
       {{"--gamepad", "--pulse"}, "--gamepad replaces the keys: it does not go with --pulse"},
       {{"--scan-codes", "--mouse"}, "--mouse replaces the keys: it does not go with --scan-codes"},
@@ -366,7 +366,7 @@ TEST(AnalogOptions, TheResponsesOptionsTakeTheirRangesAndNeedAnOutputThatHasARes
        "from it past the dead zone"},
       {{"--pulse", "--stick-floor", "0"},
        "--stick-floor is for --gamepad or --mouse, where the stick or the pointer's speed starts "
-       "from it past the dead zone; --pulse has no least share"},
+       "from it past the dead zone"},
       {{"--keys", "wasd", "--curve", "2.0"},
        "--curve is for --gamepad, --mouse or --pulse: held keys have no response to shape"},
       {{"--horizontal-speed", "50"}, "--horizontal-speed is for --gamepad or --mouse"},

@@ -64,7 +64,7 @@ TEST_F(CommandLineProgramTest, ABadOptionIsABoxThatNamesItThenExitTwoWithNothing
       {"--frobnicate", "unknown option '--frobnicate'"},
       {"--pulse extra", "unknown option 'extra'"},
       {"--keys ijkl", "--keys takes arrows, wasd or four key names"},
-      {"--dead-zone", "--dead-zone needs a value"},
+      {"--dead-zone", "--dead-zone needs a number of counts"},
       {"--full-tilt 90", "--full-tilt is for --pulse"},
   };
   for (const auto& c : cases) {

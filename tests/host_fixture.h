@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Wiring.h"
+#include "platform/host/Desktop.h"
 #include "platform/host/Devices.h"
 #include "platform/host/Display.h"
 #include "platform/host/Keyboard.h"
@@ -22,12 +23,14 @@ class HostTest : public ::testing::Test {
     host::ClearKeyboardInput();
     host::ResetSensorApi();
     host::ResetDisplays();
+    host::ResetDesktop();
   }
   void TearDown() override {
     host::ResetDevices();
     host::ClearKeyboardInput();
     host::ResetSensorApi();
     host::ResetDisplays();
+    host::ResetDesktop();
   }
 
   // Registers a simulated accelerometer (or one of its variants) as "ShockMgr".

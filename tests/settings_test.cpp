@@ -60,9 +60,9 @@ TEST(Settings, EachLineIsOneOptionSpelledAsOnTheCommandLine) {
       {"--keys caf\xC3\xA9", {{"--keys", "caf\xC3\xA9"}}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Options(ParseSettings(c.Text, "my.conf")), c.Options) << c.Text;
+    EXPECT_EQ(Options(ParseSettings(c.Text, "my.conf").Top), c.Options) << c.Text;
   }
-  const std::vector<SettingsLine> lines = ParseSettings("# a\n\n--pulse\r\n\n--keys wasd", "f");
+  const std::vector<SettingsLine> lines = ParseSettings("# a\n\n--pulse\r\n\n--keys wasd", "f").Top;
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].Number, 3);
   EXPECT_EQ(lines[1].Number, 5);
@@ -209,7 +209,7 @@ TEST_F(StartTest, ABadLineIsTheUsageErrorOfItsOptionNamingFileAndLine) {
   } cases[] = {
       {"--keys wasd\n--frobnicate\n", file + ":2: unknown option '--frobnicate'"},
       {"# tuned\n--dead-zone thirty\n", file + ":2: --dead-zone takes a whole number of counts"},
-      {"--dead-zone\n", file + ":1: --dead-zone needs a value"},
+      {"--dead-zone\n", file + ":1: --dead-zone needs a number of counts"},
       {"--pulse now\n", file + ":1: --pulse takes no value"},
       {"--help\n", file + ":1: --help is for the command line, not the settings file"},
       {"--level\n", file + ":1: --level is for the command line, not the settings file"},
@@ -297,7 +297,7 @@ TEST_F(StartTest, TheFileGivesDefaultsAndTheCommandLineOverridesThemOptionByOpti
        "--mouse replaces the keys: it does not go with --keys"},
       {"",
        {"--mouse", "--gamepad"},
-       "--gamepad and --mouse each replace the keys: give one of them"},
+       "--mouse and --gamepad each replace the keys: give one of them"},
       {"--mouse\n", {"--gamepad", "--mouse-speed", "10"}, "--mouse-speed is for --mouse"},
   };
   for (const auto& c : cases) {

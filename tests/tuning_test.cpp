@@ -19,7 +19,7 @@ Options Parse(std::vector<std::string> args) {
   for (std::size_t at = 1; at < args.size(); ++at) {
     std::string value;
     const Option* option = FindOption(args, at, value);
-    if (option == nullptr || option->Is != Option::Kind::Setting) {
+    if (option == nullptr || !option->IsSetting()) {
       throw UsageError("not a steering option: " + args[at]);
     }
     ApplyOption(*option, value, options);
@@ -92,14 +92,14 @@ TEST(Tuning, EveryBadOptionIsAUsageErrorThatNamesIt) {
     std::vector<std::string> Args;
     const char* Says;
   } cases[] = {
-      {{"--keys"}, "--keys needs a value"},
+      {{"--keys"}, "--keys needs a set of keys"},
       {{"--keys", "ijkl"}, "--keys takes arrows, wasd or four key names"},
       {{"--keys", "a,d,w"}, "--keys takes arrows, wasd or four key names"},
       {{"--keys", "a,d,w,s,x"}, "--keys takes arrows, wasd or four key names"},
       {{"--keys", "a,d,,s"}, "no key is named ''"},
       {{"--keys", "a,d,w,f13"}, "no key is named 'f13'"},
       {{"--keys", "a,d,a,s"}, "'a' is given twice"},
-      {{"--dead-zone"}, "--dead-zone needs a value"},
+      {{"--dead-zone"}, "--dead-zone needs a number of counts"},
       {{"--dead-zone", "wide"}, "--dead-zone takes a whole number of counts from 0 to 32767"},
       {{"--dead-zone", "-1"}, "not '-1'"},
       {{"--dead-zone", "12.5"}, "not '12.5'"},

@@ -46,8 +46,7 @@ TMainForm::TMainForm(TComponent* Owner, Steerer& work)
       Label1(FindChild<TLabel>("Label1")),
       QuitButton(FindChild<TButton>("QuitButton")),
       Timer(FindChild<TTimer>("Timer")),
-      Work(work),
-      scale_(work.ViewScale()) {
+      Work(work) {
   Work.Start(std::chrono::milliseconds(Timer->Interval()));
   // A tick as a timer event is, and none once the application has ended.
   const auto tick = [this] {
@@ -64,7 +63,7 @@ TMainForm::TMainForm(TComponent* Owner, Steerer& work)
   if (Work.Pace(tick, timer)) {
     Timer->SetEnabled(false);
   }
-  if (scale_ != nullptr) {
+  if (Work.ViewScale() != nullptr) {
     AddView();
   }
 }
@@ -135,7 +134,7 @@ void TMainForm::ShowSteering() {
 
 void TMainForm::ViewPaint(TObject*) {
   TCanvas& canvas = *View->Canvas;
-  const TiltMapPicture picture = DrawTiltMap(shown_, *scale_);
+  const TiltMapPicture picture = DrawTiltMap(shown_, *Work.ViewScale());  // the profile's
 
   canvas.Pen = {Color, 1, false};
   canvas.Brush = {Color, false};

@@ -26,7 +26,8 @@ class Steerer {
   // From the window's close: closes the sensor. No tick follows.
   virtual void Stop() = 0;
 
-  // The view's scale, where the window shows the view; null where it does not.
+  // The view's scale, where the window shows the view, null where it does not; it may change
+  // with the profile, whenever Look says that anything did.
   virtual const TiltMapScale* ViewScale() const { return nullptr; }
   // After a tick or a request: brings `shown` up to what the view is to show now; true if that
   // changed anything.
@@ -58,7 +59,6 @@ class TMainForm : public TForm {
   void AddView();
 
   Steerer& Work;  // what the window steers with, the program's
-  const TiltMapScale* scale_;
   TiltMapState shown_;
 
  public:

@@ -97,8 +97,12 @@ TiltMapScale::TiltMapScale(const Tuning& tuning, Output output)
 
 bool TiltMapState::Take(const TiltMapReading& reading) {
   if (reading.At == At && reading.Held == Held && reading.Paused == Paused &&
-      reading.SensorChange == SensorChange) {
+      reading.SensorChange == SensorChange && reading.ProfileChange == ProfileChange) {
     return false;
+  }
+  if (reading.ProfileChange != ProfileChange) {
+    ProfileChange = reading.ProfileChange;
+    Profile.assign(reading.Profile);
   }
   At = reading.At;
   Held = reading.Held;
@@ -113,11 +117,14 @@ bool TiltMapState::Take(const TiltMapReading& reading) {
 
 namespace {
 
-// The sensor's name cut to at most `most` characters, then the pause.
+// The profile, then the sensor's name cut to leave at most `most` characters, then the pause.
 std::string SensorLine(const TiltMapState& state, std::size_t most) {
+  const std::string profile = state.Profile.empty() ? "" : state.Profile + ": ";
   const std::string_view paused = state.Paused ? ", paused" : "";
-  return CutTo(state.Sensor.empty() ? std::string_view("no sensor") : state.Sensor,
-               most > paused.size() ? most - paused.size() : 1) +
+  const std::size_t around = Characters(profile) + paused.size();
+  return profile +
+         CutTo(state.Sensor.empty() ? std::string_view("no sensor") : state.Sensor,
+               most > around ? most - around : 1) +
          std::string(paused);
 }
 

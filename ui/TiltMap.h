@@ -51,6 +51,9 @@ struct TiltMapReading {
   std::string_view Sensor;
   int CountsPerDegree = 0;    // 0: the sensor's scale is not known
   unsigned SensorChange = 0;  // different whenever the sensor's name or scale is
+  // With profiles, the one that steers ("racing"), and a number that differs whenever it does.
+  std::string_view Profile;
+  unsigned ProfileChange = 0;
 };
 
 // What the view shows now: the last reading that differed from the one before.
@@ -61,9 +64,11 @@ struct TiltMapState {
   std::string Sensor;
   int CountsPerDegree = 0;
   unsigned SensorChange = 0;
+  std::string Profile;
+  unsigned ProfileChange = 0;
 
   // Takes `reading` and says whether anything shown changed: a comparison of numbers. Nothing
-  // is allocated unless the sensor's name changed.
+  // is allocated unless the sensor's name or the profile changed.
   bool Take(const TiltMapReading& reading);
 };
 

@@ -1,6 +1,7 @@
 // The native Linux program's wiring.
 #include "app/Wiring.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "app/linux/SensorLoop.h"
@@ -73,8 +74,61 @@ std::string ReadingRoute(const Options& options) {
   return line;
 }
 
+namespace {
+
+// What steers nothing: a profile whose device could not be made after all.
+class Nowhere final : public TiltOutput {
+ public:
+  void Steer(const Tilt&) override {}
+};
+
+// The devices that outputs share, each made on its first use and kept until the program ends:
+// a game that found the gamepad keeps it, whatever profile steers meanwhile.
+struct Devices {
+  std::string Only;  // TILTKEYS_INPUT
+  std::shared_ptr<StickSink> Gamepad;
+  std::shared_ptr<PointerSink> Pointer;
+};
+
+Program::OpenOutput OutputFor(const Options& options, const std::shared_ptr<Devices>& devices,
+                              const std::string& profile) {
+  const Tuning tuned = options.Tuned;
+  if (options.Gamepad) {
+    return [devices, tuned, profile]() -> std::unique_ptr<TiltOutput> {
+      if (devices->Gamepad == nullptr) {
+        std::string why;
+        devices->Gamepad = linuxoutput::OpenGamepad(why);
+        if (devices->Gamepad == nullptr) {
+          std::fprintf(stderr,
+                       "tiltkeys: the profile %s steers nothing: --gamepad needs uinput: %s\n",
+                       profile.c_str(), why.c_str());
+          return std::make_unique<Nowhere>();
+        }
+      }
+      return std::make_unique<StickOutput>(tuned, devices->Gamepad);
+    };
+  }
+  if (options.Mouse) {
+    return [devices, tuned]() -> std::unique_ptr<TiltOutput> {
+      if (devices->Pointer == nullptr) {
+        devices->Pointer = linuxoutput::OpenPointerSink(devices->Only);
+      }
+      // Moved for the time that passed, however the readings come.
+      return std::make_unique<PointerOutput>(tuned, devices->Pointer,
+                                             std::chrono::steady_clock::now);
+    };
+  }
+  return [devices, tuned]() -> std::unique_ptr<TiltOutput> {
+    // A tilt straight across releases the first side's key before it presses the other's.
+    return std::make_unique<KeyOutput<linuxoutput::LinuxKeySink>>(
+        Steering(tuned, true), linuxoutput::OpenKeyRoute(devices->Only, tuned.Keys));
+  };
+}
+
+}  // namespace
+
 std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnvironment& env,
-                                          std::string& why) {
+                                          std::string& why, const std::vector<Profile>& profiles) {
   const linuxsensor::SensorOptions sensor = SensorOptionsOf(options, env);
   // Read at --rate, whatever the window's timer; each reading steered as it comes, but with
   // --pulse, whose rhythm is the timer's.
@@ -83,39 +137,42 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
     return std::make_unique<linuxsensor::HotplugAccelerometer>(sensor);
   };
 
-  Program::OpenOutput openOutput;
+  auto devices = std::make_shared<Devices>();
+  devices->Only = env.Input;
   if (options.Gamepad) {
     // Made now, before the window, so that a start without uinput ends at once.
-    std::shared_ptr<StickSink> gamepad = linuxoutput::OpenGamepad(why);
-    if (gamepad == nullptr) {
+    devices->Gamepad = linuxoutput::OpenGamepad(why);
+    if (devices->Gamepad == nullptr) {
       why = "--gamepad needs uinput: " + why + ". See the README for the udev rule that grants it.";
       return nullptr;
     }
-    openOutput = [gamepad, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
-      return std::make_unique<StickOutput>(tuned, gamepad);
-    };
-  } else if (options.Mouse) {
-    openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
-      // Moved for the time that passed, however the readings come.
-      return std::make_unique<PointerOutput>(tuned, linuxoutput::OpenPointerSink(only),
-                                             std::chrono::steady_clock::now);
-    };
-  } else {
-    openOutput = [only = env.Input, tuned = options.Tuned]() -> std::unique_ptr<TiltOutput> {
-      // A tilt straight across releases the first side's key before it presses the other's.
-      return std::make_unique<KeyOutput<linuxoutput::LinuxKeySink>>(
-          Steering(tuned, true), linuxoutput::OpenKeyRoute(only, tuned.Keys));
-    };
   }
-  auto program =
-      std::make_unique<Program>(std::move(openSensor), std::move(openOutput), FrameOf(options));
+  bool pulse = options.Tuned.Pulse;
+  std::vector<Program::OpenOutput> outputs;
+  std::vector<TiltMapScale> views{ViewScaleOf(options)};
+  for (const Profile& profile : profiles) {
+    if (profile.Chosen.Gamepad && devices->Gamepad == nullptr && !linuxoutput::ProbeUinput(why)) {
+      why = "the profile " + profile.Name + ": --gamepad needs uinput: " + why +
+            ". See the README for the udev rule that grants it.";
+      return nullptr;
+    }
+    pulse = pulse || profile.Chosen.Tuned.Pulse;
+    outputs.push_back(OutputFor(profile.Chosen, devices, profile.Name));
+    views.push_back(ViewScaleOf(profile.Chosen));
+  }
+  auto program = std::make_unique<Program>(
+      std::move(openSensor), OutputFor(options, devices, "of the defaults"), FrameOf(options));
   program->WatchSensorOn(PutOnLoop);
   program->Pause(options.StartPaused);
-  if (!options.Tuned.Pulse) {
+  // --pulse's rhythm is the timer's: where any profile pulses, every one steers on the timer.
+  if (!pulse) {
     program->PaceBySensor(reading);
   }
+  if (!profiles.empty()) {
+    program->UseProfiles(profiles, std::move(outputs));
+  }
   if (options.View) {
-    program->ShowView(ViewScaleOf(options));
+    program->ShowViews(std::move(views));
   }
   return program;
 }

@@ -7,19 +7,39 @@
 #include "output/win32/SendInput.h"
 #include "sensor/win32/NotebookTilt.h"
 
-std::unique_ptr<Program> WireWindowsProgram(const Options& options) {
+namespace {
+
+// The keys through keybd_event, or the pointer through SendInput.
+Program::OpenOutput OutputFor(const Options& options) {
+  return [options]() -> std::unique_ptr<TiltOutput> {
+    if (options.Mouse) {
+      return std::make_unique<PointerOutput>(options.Tuned, std::make_unique<SendInputSink>());
+    }
+    return std::make_unique<KeyOutput<KeybdEventSink>>(Steering(options.Tuned), options.ScanCodes);
+  };
+}
+
+}  // namespace
+
+std::unique_ptr<Program> WireWindowsProgram(const Options& options,
+                                            const std::vector<Profile>& profiles) {
   auto program = std::make_unique<Program>(
       [](std::chrono::milliseconds period) { return std::make_unique<NotebookTilt>(period); },
-      [options]() -> std::unique_ptr<TiltOutput> {
-        if (options.Mouse) {
-          return std::make_unique<PointerOutput>(options.Tuned, std::make_unique<SendInputSink>());
-        }
-        return std::make_unique<KeyOutput<KeybdEventSink>>(Steering(options.Tuned),
-                                                           options.ScanCodes);
-      },
-      FrameOf(options));
+      OutputFor(options), FrameOf(options));
   program->Pause(options.StartPaused);
-  if (options.View) {
+  if (!profiles.empty()) {
+    // Windows tells no one of a new foreground window: each tick looks, one call.
+    std::vector<Program::OpenOutput> outputs;
+    std::vector<TiltMapScale> views{ViewScaleOf(options)};
+    for (const Profile& profile : profiles) {
+      outputs.push_back(OutputFor(profile.Chosen));
+      views.push_back(ViewScaleOf(profile.Chosen));
+    }
+    program->UseProfiles(profiles, std::move(outputs), widgetset::LookAtFrontWindow);
+    if (options.View) {
+      program->ShowViews(std::move(views));
+    }
+  } else if (options.View) {
     program->ShowView(ViewScaleOf(options));
   }
   return program;

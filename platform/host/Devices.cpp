@@ -1,4 +1,5 @@
 #include "platform/host/Devices.h"
+#include "platform/host/Desktop.h"
 
 #include <algorithm>
 #include <array>
@@ -135,6 +136,9 @@ BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, D
 }
 
 BOOL CloseHandle(HANDLE hObject) {
+  if (host::CloseProcess(hObject)) {
+    return TRUE;
+  }
   // INVALID_HANDLE_VALUE is also the current process's pseudo-handle: closing it succeeds
   // and closes nothing.
   const BOOL result =

@@ -1,7 +1,8 @@
 // The slice of the Win32 API that the program uses, for hosts that lack it: the same names,
 // signatures and values as <windows.h>. Device calls go to the device namespace
 // (host/devices.h), key events to the keyboard input stream (host/keyboard.h), the display
-// calls to the displays (host/Display.h).
+// calls to the displays (host/Display.h), the foreground window and its process to the
+// desktop (host/Desktop.h).
 #pragma once
 
 #include <cstdint>
@@ -120,6 +121,17 @@ struct DEVMODEW {
 };
 
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+
+// The windows of the desktop and their processes (host/Desktop.h).
+using LPWSTR = WCHAR*;
+using PDWORD = DWORD*;
+constexpr DWORD PROCESS_QUERY_LIMITED_INFORMATION = 0x1000;
+HWND GetForegroundWindow();
+int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
+DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+DWORD GetCurrentProcessId();
+HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
+BOOL QueryFullProcessImageNameW(HANDLE hProcess, DWORD dwFlags, LPWSTR lpExeName, PDWORD lpdwSize);
 BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
 BOOL EnumDisplaySettingsExW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW* lpDevMode,
                             DWORD dwFlags);

@@ -8,6 +8,7 @@
 #include "ui/headless/Headless.h"
 #include "ui/vcl/EmbeddedResources.h"
 #include "ui/vcl/Forms.h"
+#include "ui/win32/FrontWindow.h"
 #include "ui/win32/ScreenRotation.h"
 
 namespace widgetset {
@@ -53,6 +54,7 @@ struct World {
   std::string RequestName;
   std::map<std::string, std::function<void()>> RequestHandlers;
   std::function<void()> DisplayWatcher;
+  win32::FrontWatch FrontWatch;
   std::optional<widgetset::ScreenArea> WorkArea = widgetset::ScreenArea{0, 0, 1280, 1024};
 };
 
@@ -436,6 +438,18 @@ ScreenRotation ReadScreenRotation(Window* window) {
 
 void WatchScreenRotation(std::function<void()> changed) {
   TheWorld().DisplayWatcher = std::move(changed);
+}
+
+FrontWindow ReadFrontWindow() {
+  return win32::ReadFrontWindow();
+}
+
+void WatchFrontWindow(std::function<void(const FrontWindow&)> changed) {
+  TheWorld().FrontWatch.Watch(std::move(changed));
+}
+
+void LookAtFrontWindow() {
+  TheWorld().FrontWatch.Look();
 }
 
 void BringToFront(Window* window) {

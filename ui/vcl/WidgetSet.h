@@ -108,6 +108,26 @@ ScreenRotation ReadScreenRotation(Window* window);
 // (Windows: WM_DISPLAYCHANGE; X11: RandR's notifies; Wayland: an output's new geometry).
 void WatchScreenRotation(std::function<void()> changed);
 
+// The window in front, that the keys go to, as the desktop names it: X11's WM_CLASS (its
+// instance and class), Wayland's app_id (in Class), or the file name of the process that owns
+// Windows' foreground window (in Class). Where the desktop does not say, From is Unknown and Why
+// says why. Ours: one of this program's own windows or boxes.
+struct FrontWindow {
+  enum class Source { Unknown, X11, Wayland, Windows };
+  Source From = Source::Unknown;
+  std::string Instance;
+  std::string Class;
+  bool Ours = false;
+  std::string Why;
+};
+FrontWindow ReadFrontWindow();
+// Calls `changed` with the window in front, while the application runs, whenever another
+// comes in front. X11 and Wayland say so with an event. Windows does not (Wine never sends
+// EVENT_SYSTEM_FOREGROUND): there LookAtFrontWindow, called on every tick, compares the
+// foreground window, one call, and calls `changed` where it is another.
+void WatchFrontWindow(std::function<void(const FrontWindow&)> changed);
+void LookAtFrontWindow();
+
 // The running program's file name, without folder or extension.
 std::string ProgramName();
 

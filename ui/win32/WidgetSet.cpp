@@ -9,6 +9,7 @@
 
 #include "platform/os.h"
 #include "ui/vcl/Forms.h"
+#include "ui/win32/FrontWindow.h"
 #include "ui/win32/ScreenRotation.h"
 #include "ui/win32/Utf16.h"
 
@@ -573,6 +574,23 @@ ScreenRotation ReadScreenRotation(Window* window) {
 
 void WatchScreenRotation(std::function<void()> changed) {
   DisplayWatcher() = std::move(changed);
+}
+
+FrontWindow ReadFrontWindow() {
+  return win32::ReadFrontWindow();
+}
+
+win32::FrontWatch& TheFrontWatch() {
+  static win32::FrontWatch watch;
+  return watch;
+}
+
+void WatchFrontWindow(std::function<void(const FrontWindow&)> changed) {
+  TheFrontWatch().Watch(std::move(changed));
+}
+
+void LookAtFrontWindow() {
+  TheFrontWatch().Look();
 }
 
 void BringToFront(Window* window) {

@@ -1,0 +1,100 @@
+#include "ui/win32/FrontWindow.h"
+
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+// UTF-16 into UTF-8, here without the system's conversion, which the host does not stand in for.
+std::string Utf8Of(const std::wstring& wide) {
+  std::string text;
+  for (std::size_t at = 0; at < wide.size(); ++at) {
+    char32_t code = static_cast<char16_t>(wide[at]);
+    if (code >= 0xD800 && code < 0xDC00 && at + 1 < wide.size()) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char16_t>(wide[++at]) - 0xDC00);
+    }
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | code >> 6);
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      text += static_cast<char>(0xE0 | code >> 12);
+      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | code >> 18);
+      text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return text;
+}
+
+// Not a game's window: the desktop (#32769), a menu (#32768), the taskbar's tray, and Wine's.
+bool PassedOver(HWND window) {
+  wchar_t name[64];
+  if (GetClassNameW(window, name, 64) == 0) {
+    return true;
+  }
+  const std::wstring found = name;
+  return found == L"#32769" || found == L"#32768" || found == L"Shell_TrayWnd";
+}
+
+widgetset::FrontWindow Describe(HWND window) {
+  widgetset::FrontWindow front;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId()) {
+    front.From = widgetset::FrontWindow::Source::Windows;
+    front.Ours = true;
+    front.Class = "tiltkeys";
+    return front;
+  }
+  const HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+  if (handle == nullptr) {
+    front.Why = "its process cannot be opened";
+    return front;
+  }
+  wchar_t path[1024];
+  DWORD size = 1024;
+  const BOOL named = QueryFullProcessImageNameW(handle, 0, path, &size);
+  CloseHandle(handle);
+  if (!named) {
+    front.Why = "its process has no image name";
+    return front;
+  }
+  // C:\Games\game.exe; under Wine, outside C:, Z:\home\...\game.exe.
+  std::wstring image(path, size);
+  image = image.substr(image.find_last_of(L"\\/") + 1);
+  front.From = widgetset::FrontWindow::Source::Windows;
+  front.Class = Utf8Of(image);
+  return front;
+}
+
+}  // namespace
+
+widgetset::FrontWindow ReadFrontWindow() {
+  const HWND window = GetForegroundWindow();
+  if (window == nullptr || PassedOver(window)) {
+    widgetset::FrontWindow none;
+    none.Why = "no window is in front";
+    return none;
+  }
+  return Describe(window);
+}
+
+void FrontWatch::Look() {
+  const HWND window = GetForegroundWindow();
+  if (window == last_) {
+    return;
+  }
+  last_ = window;
+  if (window != nullptr && !PassedOver(window) && changed_) {
+    changed_(Describe(window));
+  }
+}
+
+}  // namespace win32
