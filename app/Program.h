@@ -166,6 +166,10 @@ class Program final : public Steerer {
   // own window keeps the profile in use. A change releases at once what the old output holds
   // (every key up, the stick at 0, the pointer still); the next tick steers with the new one.
   void FrontChanged(const widgetset::FrontWindow& window) {
+    using Source = widgetset::FrontWindow::Source;
+    if ((window.From == Source::Unknown) != (front_.From == Source::Unknown)) {
+      ++switches_;  // the view says whether the window is known
+    }
     front_ = window;
     if (!window.Ours) {
       SwitchProfile(ProfileFor(profiles_, window));
@@ -173,9 +177,14 @@ class Program final : public Steerer {
   }
   const widgetset::FrontWindow& Front() const { return front_; }
   std::size_t ProfileInUse() const { return profile_; }
-  // The profile's name for the view and the tray: "racing", "the defaults".
+  // The profile's name for the view and the tray: "racing", "the defaults", and where the
+  // desktop does not say which window is in front, "the defaults (window unknown)".
   std::string ProfileText() const {
-    return profile_ == 0 ? "the defaults" : profiles_[profile_ - 1].Name;
+    if (profile_ != 0) {
+      return profiles_[profile_ - 1].Name;
+    }
+    return front_.From == widgetset::FrontWindow::Source::Unknown ? "the defaults (window unknown)"
+                                                                  : "the defaults";
   }
 
   // The window shows the view (--view), drawn to this scale, or with profiles each its own.

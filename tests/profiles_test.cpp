@@ -351,6 +351,9 @@ TEST_F(ProfileSwitch, TheViewShowsTheProfileInUseAndLooksAgainAtASwitch) {
   program->Tick();
   TiltMapState shown;
   EXPECT_TRUE(program->Look(shown));
+  EXPECT_EQ(shown.Profile, "the defaults (window unknown)") << "nothing read yet";
+  program->FrontChanged(Window(Source::X11, "Editor"));
+  EXPECT_TRUE(program->Look(shown)) << "the same profile, the window now known";
   EXPECT_EQ(shown.Profile, "the defaults");
   EXPECT_FALSE(program->ViewScale()->Analog);
   program->Tick();

@@ -117,14 +117,12 @@ bool TiltMapState::Take(const TiltMapReading& reading) {
 
 namespace {
 
-// The profile, then the sensor's name cut to leave at most `most` characters, then the pause.
+// The profile and the sensor's name, cut to leave at most `most` characters, then the pause.
 std::string SensorLine(const TiltMapState& state, std::size_t most) {
-  const std::string profile = state.Profile.empty() ? "" : state.Profile + ": ";
   const std::string_view paused = state.Paused ? ", paused" : "";
-  const std::size_t around = Characters(profile) + paused.size();
-  return profile +
-         CutTo(state.Sensor.empty() ? std::string_view("no sensor") : state.Sensor,
-               most > around ? most - around : 1) +
+  const std::string sensor = state.Sensor.empty() ? "no sensor" : state.Sensor;
+  return CutTo(state.Profile.empty() ? sensor : state.Profile + ": " + sensor,
+               most > paused.size() ? most - paused.size() : 1) +
          std::string(paused);
 }
 

@@ -3,8 +3,12 @@
  *
  *   TIME down|up VK LPARAM      TIME in ms (the message's time), VK and LPARAM in hex
  *
- *   keylog FILE */
+ *   keylog FILE
+ *
+ * Its caption is "tiltkeys key log", or KEYLOG_TITLE where that is set: a game's window of
+ * its own name for the profiles' scenario, run as a copy named as that game's exe. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <windows.h>
 
 static FILE* out;
@@ -42,8 +46,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   windowClass.lpszClassName = "TiltkeysKeyLog";
   windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
   RegisterClassA(&windowClass);
-  window = CreateWindowA("TiltkeysKeyLog", "tiltkeys key log", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                         100, 100, 300, 200, NULL, NULL, instance, NULL);
+  window = CreateWindowA("TiltkeysKeyLog",
+                         getenv("KEYLOG_TITLE") != NULL ? getenv("KEYLOG_TITLE") : "tiltkeys key log",
+                         WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, NULL, NULL, instance,
+                         NULL);
   ShowWindow(window, show);
   SetForegroundWindow(window);
   while (GetMessageA(&message, NULL, 0, 0) > 0) {
