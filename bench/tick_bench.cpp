@@ -3,9 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
+#include "app/Profiles.h"
 #include "app/Wiring.h"
 #include "output/Stick.h"
+#include "platform/host/Desktop.h"
 #include "platform/host/Devices.h"
 #include "platform/host/Keyboard.h"
 #include "sensor/win32/NotebookTilt.h"
@@ -88,6 +91,52 @@ void BM_RotatedTick(benchmark::State& state) {
   Ticks(state, kTilts[state.range(1)], kTilts[state.range(1)], rotated);
 }
 BENCHMARK(BM_RotatedTick)->ArgNames({"r", "hv"})->ArgsProduct({{0, 1}, {0, 1}});
+
+// Profiles: a tick that looks at the foreground window (one GetForegroundWindow on the host's
+// desktop) and finds the same one in front, and a tick that finds another each time (two games
+// in turn: the image name read, what the old profile held let go, the new one's keys), both
+// tilted 30 and 30 as BM_Tick/h:0/v:0.
+void BM_ProfileTick(benchmark::State& state) {
+  const bool switching = state.range(0) != 0;
+  host::ResetDesktop();
+  const HWND games[] = {host::AddWindow({L"Maze", 10, L"C:\\Games\\maze.exe"}),
+                        host::AddWindow({L"Marble", 11, L"C:\\Games\\marble.exe"})};
+  host::SetForeground(games[0]);
+  std::vector<Profile> profiles(2);
+  profiles[0].Name = "maze";
+  profiles[0].For = {*ParseWindowPattern("exe:maze.exe")};
+  profiles[0].Chosen.Tuned.Keys = {Key::A, Key::D, Key::W, Key::S};
+  profiles[1].Name = "marble";
+  profiles[1].For = {*ParseWindowPattern("exe:marble.exe")};
+  Host host({}, WireWindowsProgram({}, profiles));
+  Program& program = *host.program;
+  program.FrontChanged(widgetset::ReadFrontWindow());
+  widgetset::WatchFrontWindow(
+      [&program](const widgetset::FrontWindow& window) { program.FrontChanged(window); });
+  host.driver->SetTilt(30, 30);
+  int done = 0;
+  int turn = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    if (switching) {
+      turn ^= 1;
+      host::SetForeground(games[turn]);
+    }
+    program.Tick();
+    if (++done == kBatch) {
+      state.PauseTiming();
+      host::ClearDeviceCalls();
+      host::ClearKeyboardInput();
+      host::ClearDesktopCalls();
+      done = 0;
+      state.ResumeTiming();
+    }
+  }
+  ReportAllocations(state, before);
+  widgetset::WatchFrontWindow(nullptr);
+  host::ResetDesktop();
+}
+BENCHMARK(BM_ProfileTick)->ArgName("switching")->DenseRange(0, 1);
 
 // --pulse, both axes at one tilt: full tilt (a key-down each, as without --pulse), half of
 // the full tilt (a press on every other tick, both keys of each axis released between: 2 and

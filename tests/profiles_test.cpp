@@ -375,7 +375,7 @@ constexpr char kGames[] =
     "[maze]\nfor = exe:maze.exe\n--keys wasd\n"
     "[marble]\nfor = exe:marble.exe\n--mouse\n";
 
-int Count(const std::vector<std::string>& calls, const std::string& name) {
+int Count(const std::vector<std::string_view>& calls, std::string_view name) {
   return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }
 
@@ -417,7 +417,7 @@ TEST_F(ForegroundTest, TheKeysFollowTheProfileOfTheForegroundWindowsProgram) {
   expected.insert(expected.end(), {KeyUp(VK_LEFT), KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)});
   EXPECT_EQ(host::KeyboardInput(), expected) << "the editor: the defaults' arrows, let go at Quit";
 
-  const std::vector<std::string>& calls = host::DesktopCalls();
+  const std::vector<std::string_view>& calls = host::DesktopCalls();
   EXPECT_EQ(Count(calls, "GetForegroundWindow"), 2 + 7) << "at the start, then one a tick";
   EXPECT_EQ(Count(calls, "QueryFullProcessImageNameW"), 3) << "maze, marble, the editor";
   EXPECT_EQ(imagesAtMenu, 2u);

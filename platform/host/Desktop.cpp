@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -11,8 +12,8 @@ constexpr DWORD kOurProcess = 1000;
 struct Desktop {
   std::vector<std::unique_ptr<host::DesktopWindow>> Windows;
   HWND Front = nullptr;
-  std::vector<std::string> Calls;
-  std::set<HANDLE> Processes;  // handles: the window whose process they are
+  std::vector<std::string_view> Calls;  // the functions' names, which live as long
+  std::set<HANDLE> Processes;           // handles: the window whose process they are
 };
 
 Desktop& TheDesktop() {
@@ -42,8 +43,12 @@ void SetForeground(HWND window) {
   TheDesktop().Front = window;
 }
 
-const std::vector<std::string>& DesktopCalls() {
+const std::vector<std::string_view>& DesktopCalls() {
   return TheDesktop().Calls;
+}
+
+void ClearDesktopCalls() {
+  TheDesktop().Calls.clear();
 }
 
 int OpenProcesses() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os.h"
@@ -24,7 +25,8 @@ void SetForeground(HWND window);
 
 // "GetForegroundWindow", "GetClassNameW", "GetWindowThreadProcessId", "OpenProcess",
 // "QueryFullProcessImageNameW", "CloseHandle" (of a process only).
-const std::vector<std::string>& DesktopCalls();
+const std::vector<std::string_view>& DesktopCalls();
+void ClearDesktopCalls();
 // Process handles opened and not closed.
 int OpenProcesses();
 
