@@ -25,8 +25,8 @@ FrontWindow Unknown(std::string why) {
   return none;
 }
 
-FrontWindow X11Front(GdkDisplay* display) {
-  Display* x = GDK_DISPLAY_XDISPLAY(display);
+// The window that _NET_ACTIVE_WINDOW names; None where it names none.
+::Window ActiveWindow(Display* x) {
   const Atom active = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
   Atom type = None;
   int format = 0;
@@ -42,6 +42,10 @@ FrontWindow X11Front(GdkDisplay* display) {
     }
     XFree(data);
   }
+  return window;
+}
+
+FrontWindow Described(GdkDisplay* display, ::Window window) {
   if (window == None) {
     return Unknown(kNoneActive);
   }
@@ -51,7 +55,7 @@ FrontWindow X11Front(GdkDisplay* display) {
   // The window may be gone before its class is read.
   gdk_x11_display_error_trap_push(display);
   XClassHint hint{};
-  const Status named = XGetClassHint(x, window, &hint);
+  const Status named = XGetClassHint(GDK_DISPLAY_XDISPLAY(display), window, &hint);
   gdk_x11_display_error_trap_pop_ignored(display);
   if (named == 0) {
     return front.Ours ? front : Unknown("the active window has no WM_CLASS");
@@ -66,6 +70,7 @@ FrontWindow X11Front(GdkDisplay* display) {
 struct Watch {
   std::function<void(const FrontWindow&)> Changed;
   Atom Active = None;
+  ::Window Last = None;  // the active window last told of
 };
 
 Watch& TheWatch() {
@@ -75,14 +80,17 @@ Watch& TheWatch() {
 
 GdkFilterReturn OnRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer) {
   const auto* event = static_cast<XEvent*>(xevent);
-  if (event->type == PropertyNotify && event->xproperty.atom == TheWatch().Active &&
-      TheWatch().Changed) {
-    // Between two windows a window manager may name none for a moment: passed over, as
-    // Windows' empty foreground is.
-    const FrontWindow front = X11Front(gdk_display_get_default());
-    if (front.From != FrontWindow::Source::Unknown || front.Why != kNoneActive) {
-      TheWatch().Changed(front);
-    }
+  Watch& watch = TheWatch();
+  if (event->type != PropertyNotify || event->xproperty.atom != watch.Active || !watch.Changed) {
+    return GDK_FILTER_CONTINUE;
+  }
+  // Between two windows a window manager may name none for a moment: passed over, as
+  // Windows' empty foreground is; and the same window named again tells nothing new.
+  GdkDisplay* display = gdk_display_get_default();
+  const ::Window window = ActiveWindow(GDK_DISPLAY_XDISPLAY(display));
+  if (window != None && window != watch.Last) {
+    watch.Last = window;
+    watch.Changed(Described(display, window));
   }
   return GDK_FILTER_CONTINUE;
 }
@@ -98,7 +106,7 @@ FrontWindow ReadFrontWindow() {
     return Unknown("there is no display");
   }
   if (GDK_IS_X11_DISPLAY(display)) {
-    return X11Front(display);
+    return Described(display, ActiveWindow(GDK_DISPLAY_XDISPLAY(display)));
   }
   if (GDK_IS_WAYLAND_DISPLAY(display)) {
     return gtkfront::ReadWaylandFront(display);
@@ -117,6 +125,7 @@ void WatchFrontWindow(std::function<void(const FrontWindow&)> changed) {
   }
   TheWatch().Changed = std::move(changed);
   TheWatch().Active = XInternAtom(GDK_DISPLAY_XDISPLAY(display), "_NET_ACTIVE_WINDOW", False);
+  TheWatch().Last = ActiveWindow(GDK_DISPLAY_XDISPLAY(display));
   GdkWindow* root = gdk_get_default_root_window();
   gdk_window_set_events(
       root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
