@@ -320,8 +320,9 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
       taken.Sets.push_back(LineOf(given));
     }
     try {
-      // The profile's own conflict, as the file's top's, is named by its line.
-      taken.Chosen = Layered(file, profile.Settings, nullptr, "with the options of the file's top");
+      // The profile over the file's top, to say where they conflict; then the command line
+      // over both.
+      Layered(file, profile.Settings, nullptr, "with the options of the file's top");
       taken.Chosen = Layered(settings, command, check, "with the options of the profile");
     } catch (const UsageError& error) {
       throw UsageError(Where(start.SettingsFile, profile.Number) + "the profile " + profile.Name +
