@@ -426,6 +426,34 @@ TEST_F(ForegroundTest, TheKeysFollowTheProfileOfTheForegroundWindowsProgram) {
   EXPECT_TRUE(headless::ErrorBoxes().empty());
 }
 
+TEST_F(ForegroundTest, TheWindowInFrontIsItsProgramsFileNameInUtf8OrSaysWhyNot) {
+  const struct {
+    host::DesktopWindow Window;
+    Source From;
+    std::string Class;
+    std::string Why;
+  } cases[] = {
+      {{L"Game", 12, L"C:\\Jeux\\\u00e9t\u00e9\U0001F3AE.exe"},
+       Source::Windows,
+       "\xC3\xA9t\xC3\xA9\xF0\x9F\x8E\xAE.exe",
+       ""},
+      {{L"Game", 13, L"Z:/home/player/marble.exe"}, Source::Windows, "marble.exe", ""},
+      {{L"Game", 14, L""}, Source::Unknown, "", "its process cannot be opened"},
+      {{L"#32769", 15, L"C:\\Windows\\explorer.exe"}, Source::Unknown, "", "no window is in front"},
+  };
+  for (const auto& c : cases) {
+    host::SetForeground(host::AddWindow(c.Window));
+    const widgetset::FrontWindow front = widgetset::ReadFrontWindow();
+    EXPECT_EQ(front.From, c.From) << c.Class << c.Why;
+    EXPECT_EQ(front.Class, c.Class);
+    EXPECT_EQ(front.Why, c.Why);
+    EXPECT_FALSE(front.Ours);
+  }
+  host::SetForeground(nullptr);
+  EXPECT_EQ(widgetset::ReadFrontWindow().Why, "no window is in front");
+  EXPECT_EQ(host::OpenProcesses(), 0);
+}
+
 TEST_F(ForegroundTest, WithoutProfilesTheForegroundIsNeverAsked) {
   appData.Write("--keys wasd\n");
   InstallShockMgr().SetTilt(0, 30);

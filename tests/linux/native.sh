@@ -6,22 +6,10 @@
 # accelerometers on a umockdev testbed that come and go while it runs.
 #
 #   native.sh TILTKEYS TOOLS-DIR OUT-DIR
-set -euo pipefail
-tiltkeys=$1 tools=$2 out=$3
+scenario=native
+. "$(dirname "$0")/script.sh" "$@"
 title="Please tilt your Thinkpad."
-root=$(mktemp -d)
 keys=$out/xkeys.log
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$root"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL [native]: $*" >&2
-  exit 1
-}
-pass() { echo "ok [native]: $*"; }
 # In place, as sysfs changes: tiltkeys keeps the file open and reads it again from the start.
 position() { printf '(%s)\n' "$1" >"$root/position"; }
 

@@ -4,21 +4,9 @@
 # --list-profiles and --profile, and their errors.
 #
 #   profiles.sh TILTKEYS TOOLS-DIR OUT-DIR
-set -euo pipefail
-tiltkeys=$1 tools=$2 out=$3
+scenario=profiles
+. "$(dirname "$0")/script.sh" "$@"
 title="Please tilt your Thinkpad."
-root=$(mktemp -d)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$root"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL [profiles]: $*" >&2
-  exit 1
-}
-pass() { echo "ok [profiles]: $*"; }
 . "$(dirname "$0")/held.sh"
 
 printf '(500,500)\n' >"$root/calibrate"

@@ -4,22 +4,10 @@
 # the Pause button, the X server's keys watched throughout.
 #
 #   view.sh TILTKEYS TOOLS-DIR OUT-DIR
-set -euo pipefail
-tiltkeys=$1 tools=$2 out=$3
+scenario=view
+. "$(dirname "$0")/script.sh" "$@"
 title="Please tilt your Thinkpad."
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-root=$(mktemp -d)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$root"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL [view]: $*" >&2
-  exit 1
-}
-pass() { echo "ok [view]: $*"; }
 position() { printf '(%s)\n' "$1" >"$root/hdaps/position"; }
 
 mkdir "$root/hdaps" && mkdir -m 700 "$root/run"

@@ -6,21 +6,9 @@
 # of its windows: --list-profiles says that the window in front is unknown there.
 #
 #   wayland.sh TILTKEYS TOOLS-DIR OUT-DIR
-set -euo pipefail
-tiltkeys=$1 tools=$2 out=$3
-root=$(mktemp -d)
-chmod 755 "$root"
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  rm -rf "$root"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL [wayland]: $*" >&2
-  exit 1
-}
-pass() { echo "ok [wayland]: $*"; }
+scenario=wayland
+. "$(dirname "$0")/script.sh" "$@"
+chmod 755 "$root"  # for sway, which runs as another user
 
 printf '(500,500)\n' >"$root/calibrate"
 printf '(500,530)\n' >"$root/position"  # Left

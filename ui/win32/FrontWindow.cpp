@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/vcl/Utf8.h"
+
 namespace win32 {
 
 namespace {
@@ -10,25 +12,13 @@ namespace {
 std::string Utf8Of(const std::wstring& wide) {
   std::string text;
   for (std::size_t at = 0; at < wide.size(); ++at) {
-    char32_t code = static_cast<char16_t>(wide[at]);
+    // A pair of surrogates where wchar_t is UTF-16 (Windows'); a whole code point where it is
+    // wider (the host's).
+    std::uint32_t code = static_cast<std::uint32_t>(wide[at]);
     if (code >= 0xD800 && code < 0xDC00 && at + 1 < wide.size()) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char16_t>(wide[++at]) - 0xDC00);
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<std::uint32_t>(wide[++at]) - 0xDC00);
     }
-    if (code < 0x80) {
-      text += static_cast<char>(code);
-    } else if (code < 0x800) {
-      text += static_cast<char>(0xC0 | code >> 6);
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      text += static_cast<char>(0xE0 | code >> 12);
-      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | code >> 18);
-      text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    AppendUtf8(text, code);
   }
   return text;
 }
