@@ -175,9 +175,7 @@ class Program final : public Steerer {
       SwitchProfile(ProfileFor(profiles_, window));
     }
   }
-  const widgetset::FrontWindow& Front() const { return front_; }
-  std::size_t ProfileInUse() const { return profile_; }
-  // The profile's name for the view and the tray: "racing", "the defaults", and where the
+  // The profile's name for the view: "racing", "the defaults", and where the
   // desktop does not say which window is in front, "the defaults (window unknown)".
   std::string ProfileText() const {
     if (profile_ != 0) {
