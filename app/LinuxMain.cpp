@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
   }
   std::string why;
   std::unique_ptr<Program> program =
-      start.Forced != 0 ? WireLinuxProgram(start.Profiles[start.Forced - 1].Chosen, env, why)
-                        : WireLinuxProgram(start.Chosen, env, why, start.Profiles);
+      WireLinuxProgram(start.InForce(), env, why, start.ChosenAmong());
   if (program == nullptr) {
     std::fprintf(stderr, "tiltkeys: %s\n", why.c_str());
     return 1;

@@ -27,8 +27,7 @@ class Program final : public Steerer {
   // turns.
   Program(OpenSensor openSensor, OpenOutput openOutput, const Frame& frame = {})
       : openSensor_(std::move(openSensor)), frame_(frame), turns_(frame.Turns()) {
-    openOutputs_.push_back(std::move(openOutput));
-    outputs_.emplace_back();
+    outputs_.push_back({std::move(openOutput), nullptr});
   }
 
   void Start(std::chrono::milliseconds period) override {
@@ -156,8 +155,7 @@ class Program final : public Steerer {
                    std::function<void()> lookAtFront = nullptr) {
     profiles_ = std::move(profiles);
     for (OpenOutput& open : outputs) {
-      openOutputs_.push_back(std::move(open));
-      outputs_.emplace_back();
+      outputs_.push_back({std::move(open), nullptr});
     }
     lookAtFront_ = std::move(lookAtFront);
   }
@@ -166,11 +164,11 @@ class Program final : public Steerer {
   // own window keeps the profile in use. A change releases at once what the old output holds
   // (every key up, the stick at 0, the pointer still); the next tick steers with the new one.
   void FrontChanged(const widgetset::FrontWindow& window) {
-    using Source = widgetset::FrontWindow::Source;
-    if ((window.From == Source::Unknown) != (front_.From == Source::Unknown)) {
+    const bool known = window.From != widgetset::FrontWindow::Source::Unknown;
+    if (known != frontKnown_) {
+      frontKnown_ = known;
       ++switches_;  // the view says whether the window is known
     }
-    front_ = window;
     if (!window.Ours) {
       SwitchProfile(ProfileFor(profiles_, window));
     }
@@ -181,15 +179,14 @@ class Program final : public Steerer {
     if (profile_ != 0) {
       return profiles_[profile_ - 1].Name;
     }
-    return front_.From == widgetset::FrontWindow::Source::Unknown ? "the defaults (window unknown)"
-                                                                  : "the defaults";
+    return frontKnown_ ? "the defaults" : "the defaults (window unknown)";
   }
 
-  // The window shows the view (--view), drawn to this scale, or with profiles each its own.
-  void ShowView(const TiltMapScale& scale) { views_.assign(1, scale); }
+  // The window shows the view (--view), each profile's drawn to its own scale: the defaults',
+  // then each profile's, as UseProfiles has them.
   void ShowViews(std::vector<TiltMapScale> scales) { views_ = std::move(scales); }
   const TiltMapScale* ViewScale() const override {
-    return views_.empty() ? nullptr : &views_[profile_ < views_.size() ? profile_ : 0];
+    return views_.empty() ? nullptr : &views_[profile_];
   }
   // The tilt of the last tick, even paused, what the output holds for it, and the sensor. At
   // rest this is a comparison: where the tilt, the pause and whether anything was steered are
@@ -246,11 +243,12 @@ class Program final : public Steerer {
 
   // The output of `profile`, made now if it has not been.
   TiltOutput* OutputOf(std::size_t profile) {
-    if (outputs_[profile] == nullptr) {
-      outputs_[profile] = openOutputs_[profile]();
+    ProfileOutput& output = outputs_[profile];
+    if (output.Made == nullptr) {
+      output.Made = output.Open();
     }
-    heldMoves_ = !outputs_[profile]->HeldFollowsTilt();
-    return outputs_[profile].get();
+    heldMoves_ = !output.Made->HeldFollowsTilt();
+    return output.Made.get();
   }
 
   void SwitchProfile(std::size_t profile) {
@@ -283,13 +281,16 @@ class Program final : public Steerer {
 
   OpenSensor openSensor_;
   std::unique_ptr<TiltSource> sensor_;
-  std::vector<OpenOutput> openOutputs_;  // the defaults', then each profile's
-  std::vector<std::unique_ptr<TiltOutput>> outputs_;
-  TiltOutput* output_ = nullptr;  // the one in use, while the window is open
+  struct ProfileOutput {
+    OpenOutput Open;
+    std::unique_ptr<TiltOutput> Made;  // at its first use
+  };
+  std::vector<ProfileOutput> outputs_;  // the defaults', then each profile's
+  TiltOutput* output_ = nullptr;        // the one in use, while the window is open
   std::vector<Profile> profiles_;
   std::size_t profile_ = 0;  // in use: 0 the defaults, 1 the first profile
   unsigned switches_ = 0;
-  widgetset::FrontWindow front_;
+  bool frontKnown_ = false;  // the desktop said which window is in front
   std::function<void()> lookAtFront_;
   Frame frame_;
   bool turns_;            // the frame changes a reading: the tick's one test of it

@@ -198,6 +198,13 @@ std::string LineOf(const Given& given) {
   return given.Value.empty() ? given.Setting->Name : given.Setting->Name + (" " + given.Value);
 }
 
+// One layer of both: what `upper` leaves of `lower`'s settings, then `upper`'s.
+std::vector<Given> Over(std::vector<Given> lower, const std::vector<Given>& upper) {
+  DropWhatIsReplaced(lower, upper);
+  lower.insert(lower.end(), upper.begin(), upper.end());
+  return lower;
+}
+
 // The options in force: `lower`'s settings, then `upper`'s over them, each checked; where
 // they conflict only with `lower`'s, the message says whose: `whose`.
 Options Layered(std::vector<Given> lower, const std::vector<Given>& upper, const ValueCheck& check,
@@ -310,9 +317,6 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
 
   start.Chosen = Layered(file, command, check, "with the options of " + start.SettingsFile);
   for (const FileProfile& profile : profiles) {
-    std::vector<Given> settings = file;
-    DropWhatIsReplaced(settings, profile.Settings);
-    settings.insert(settings.end(), profile.Settings.begin(), profile.Settings.end());
     Profile& taken = start.Profiles.emplace_back();
     taken.Name = profile.Name;
     taken.For = profile.For;
@@ -323,7 +327,8 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
       // The profile over the file's top, to say where they conflict; then the command line
       // over both.
       Layered(file, profile.Settings, nullptr, "with the options of the file's top");
-      taken.Chosen = Layered(settings, command, check, "with the options of the profile");
+      taken.Chosen =
+          Layered(Over(file, profile.Settings), command, check, "with the options of the profile");
     } catch (const UsageError& error) {
       throw UsageError(Where(start.SettingsFile, profile.Number) + "the profile " + profile.Name +
                        ": " + error.what());

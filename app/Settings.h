@@ -23,6 +23,13 @@ struct Start {
   bool SettingsRead = false;
   std::string SettingsError;  // with --help, what is wrong with the file, which is not used
 
+  // The options that steer from the start, and the profiles that the window in front chooses
+  // among: with --profile, that profile's options and none to choose.
+  const Options& InForce() const { return Forced != 0 ? Profiles[Forced - 1].Chosen : Chosen; }
+  std::vector<Profile> ChosenAmong() const {
+    return Forced != 0 ? std::vector<Profile>{} : Profiles;
+  }
+
   // "Settings: FILE (read)." and the like, for --help and --list-sensors.
   std::string SettingsNote() const;
 };

@@ -59,8 +59,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
                            Application->Title);
     return 0;
   }
-  const std::unique_ptr<Program> program =
-      start.Forced != 0 ? WireWindowsProgram(start.Profiles[start.Forced - 1].Chosen)
-                        : WireWindowsProgram(start.Chosen, start.Profiles);
+  const std::unique_ptr<Program> program = WireWindowsProgram(start.InForce(), start.ChosenAmong());
   return RunProgram(*program);
 }

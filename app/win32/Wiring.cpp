@@ -27,20 +27,18 @@ std::unique_ptr<Program> WireWindowsProgram(const Options& options,
       [](std::chrono::milliseconds period) { return std::make_unique<NotebookTilt>(period); },
       OutputFor(options), FrameOf(options));
   program->Pause(options.StartPaused);
+  std::vector<Program::OpenOutput> outputs;
+  std::vector<TiltMapScale> views{ViewScaleOf(options)};
+  for (const Profile& profile : profiles) {
+    outputs.push_back(OutputFor(profile.Chosen));
+    views.push_back(ViewScaleOf(profile.Chosen));
+  }
   if (!profiles.empty()) {
     // Windows tells no one of a new foreground window: each tick looks, one call.
-    std::vector<Program::OpenOutput> outputs;
-    std::vector<TiltMapScale> views{ViewScaleOf(options)};
-    for (const Profile& profile : profiles) {
-      outputs.push_back(OutputFor(profile.Chosen));
-      views.push_back(ViewScaleOf(profile.Chosen));
-    }
     program->UseProfiles(profiles, std::move(outputs), widgetset::LookAtFrontWindow);
-    if (options.View) {
-      program->ShowViews(std::move(views));
-    }
-  } else if (options.View) {
-    program->ShowView(ViewScaleOf(options));
+  }
+  if (options.View) {
+    program->ShowViews(std::move(views));
   }
   return program;
 }
