@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/Autostart.h"
 #include "app/Help.h"
 #include "app/ListProfiles.h"
 #include "app/Program.h"
@@ -46,6 +49,25 @@ int Written(const char* what) {
   return 1;
 }
 
+// --autostart on|off, for this program where it is.
+int Autostart(bool on) {
+  const std::string home = settingsfile::ConfigHome();
+  if (home.empty()) {
+    std::fputs("tiltkeys: --autostart: neither XDG_CONFIG_HOME nor HOME names a folder\n", stderr);
+    return 1;
+  }
+  std::error_code error;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (on && (error || program.empty())) {
+    std::fprintf(stderr, "tiltkeys: --autostart: cannot tell where this program is: %s\n",
+                 error.message().c_str());
+    return 1;
+  }
+  const AutostartOutcome outcome = SetLinuxAutostart(on, home + "/autostart", program);
+  std::fprintf(outcome.Done ? stdout : stderr, "tiltkeys: %s\n", outcome.Said.c_str());
+  return outcome.Done ? Written("where the entry is") : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +96,9 @@ int main(int argc, char** argv) {
     }
     if (const RequestAction* request = RequestOf(start.Asked)) {
       return linuxapp::AskTheRunning(instance, *request);
+    }
+    if (start.Asked == Action::Autostart) {
+      return Autostart(start.AutostartOn);
     }
     CheckLinuxOptions(start.Chosen, env);
   } catch (const UsageError& error) {

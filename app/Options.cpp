@@ -283,6 +283,15 @@ constexpr Option kOptions[] = {
     {"--view", nullptr, nullptr, Kind::Setting, kBoth, "[--view]",
      "show the tilt live on a map, with a Pause button", nullptr, nullptr,
      [](Options& o, const std::string& v) { o.View = v != Option::kOff; }},
+    {"--tray", nullptr, nullptr, Kind::Setting, kBoth, "[--tray]",
+     "an icon in the notification area, whose menu pauses, levels, shows the window and quits; "
+     "the window starts hidden, and closing it hides it again", nullptr, nullptr,
+     [](Options& o, const std::string& v) { o.Tray = v != Option::kOff; }},
+    {"--autostart", "on|off", "on or off", Kind::Action, kBoth, "[--autostart on|off]",
+     "on: start tiltkeys --tray at each login, from the registry's Run key; off: no more; then "
+     "exit",
+     "on: start tiltkeys --tray at each login, from ~/.config/autostart/tiltkeys.desktop; off: "
+     "no more; then exit", nullptr, nullptr, Option::kAny, nullptr, 0, Action::Autostart},
     {"--level", nullptr, nullptr, Kind::Action, kBoth, "[--level|--pause|--resume|--toggle]",
      "the tiltkeys that runs takes the machine's present position as level; this start then "
      "ends", nullptr, nullptr, nullptr, Option::kAny, nullptr, 0, Action::Level},

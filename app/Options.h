@@ -21,7 +21,7 @@ enum class ProgramKind { Windows, Linux };
 struct Options {
   Tuning Tuned;
   // The options given, even as their defaults, by their place in the table (Gave).
-  static constexpr std::size_t kMostOptions = 40;
+  static constexpr std::size_t kMostOptions = 42;
   std::bitset<kMostOptions> Given;
   // Where the tilt goes instead of the keys: a gamepad's stick (native Linux only), or the
   // pointer.
@@ -37,6 +37,7 @@ struct Options {
   std::optional<Matrix> MountMatrix;
   bool StartPaused = false;  // nothing steered until the program is asked to resume
   bool View = false;         // the window shows the tilt's map and a Pause button
+  bool Tray = false;         // an icon in the notification area; the window starts hidden
   // The native program: readings a second, each steered as it comes; and the One Euro filter.
   static constexpr int kDefaultRate = 50;
   int Rate = kDefaultRate;
@@ -44,7 +45,18 @@ struct Options {
 };
 
 // What a start does: run, or one of the command line's actions instead.
-enum class Action { Run, Help, Version, ListSensors, ListProfiles, Level, Pause, Resume, Toggle };
+enum class Action {
+  Run,
+  Help,
+  Version,
+  ListSensors,
+  ListProfiles,
+  Autostart,
+  Level,
+  Pause,
+  Resume,
+  Toggle
+};
 
 // What another start asks of the tiltkeys that runs. Show is a second start's, on Linux, where
 // one tiltkeys runs a user; the others are actions of the command line.

@@ -9,6 +9,30 @@ void TakeRequest(Program& program, Request request) {
   }
 }
 
+namespace {
+
+// --tray: the icon and its menu, whose items are the requests of another start (--toggle,
+// --level), the window's Show and Quit. The window starts hidden and hides on close, unless the
+// desktop has no tray.
+void ShowInTray(Program& program) {
+  widgetset::TrayMenu menu;
+  menu.Pause = [&program] { TakeRequest(program, Request::Toggle); };
+  menu.Level = [&program] { TakeRequest(program, Request::Level); };
+  menu.Show = [] { MainForm->BringToFront(); };
+  menu.Quit = [] { MainForm->End(); };
+  menu.Opened = [&program](bool open) { program.MenuOpen(open); };
+  std::string why;
+  if (!widgetset::ShowTrayIcon(MainForm->Handle, std::move(menu), program.TrayLook(), why)) {
+    program.NoTray(why);
+    return;
+  }
+  Application->ShowMainForm = false;
+  MainForm->HideOnClose = true;
+  program.ShowTray(widgetset::SetTrayLook);
+}
+
+}  // namespace
+
 int RunProgram(Program& program) {
   try {
     Application->Initialize();
@@ -21,6 +45,9 @@ int RunProgram(Program& program) {
       program.FrontChanged(widgetset::ReadFrontWindow());
     }
     Application->CreateForm(MainForm, program);
+    if (program.WantsTray()) {
+      ShowInTray(program);
+    }
     if (program.FollowsScreen()) {
       auto follow = [&program] {
         if (!Application->Terminated()) {

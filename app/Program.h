@@ -41,13 +41,13 @@ class Program final : public Steerer {
   // A failed read leaves the tilt as the last good one left it, and the output steers with it,
   // unless paused. Paced, the sensor has handed the tilt in already.
   void Tick() override {
-    if (lookAtFront_) {
-      lookAtFront_();
+    if (eachTick_) {
+      eachTick_();
     }
     if (!handed_ && sensor_->Read(tilt_) && turns_) {
       tilt_ = frame_.Applied(tilt_);
     }
-    if (paused_) {
+    if (still_ != 0) {
       return;
     }
     output_->Steer(tilt_);
@@ -121,14 +121,13 @@ class Program final : public Steerer {
   // Resumed, the next tick steers with the tilt of the moment. Before the window opens, this
   // is how the program starts.
   void Pause(bool paused) {
-    if (paused && steered_) {
-      output_->Steer({});
-      steered_ = false;
-      FollowOutput();
-    }
-    paused_ = paused;
+    Still(kPaused, paused);
+    TellTray();
   }
-  bool Paused() const { return paused_; }
+  bool Paused() const { return (still_ & kPaused) != 0; }
+  // While the tray's menu is open (Windows), where it has the keyboard's focus: nothing is
+  // steered, what was held is let go, and the next tick once it closes steers again.
+  void MenuOpen(bool open) { Still(kMenuOpen, open); }
 
   // What another start asks: to level, pause, resume or toggle (a window's Show is the
   // window's own).
@@ -140,7 +139,7 @@ class Program final : public Steerer {
       case Request::Pause:
       case Request::Resume:
       case Request::Toggle:
-        Pause(request == Request::Pause || (request == Request::Toggle && !paused_));
+        Pause(request == Request::Pause || (request == Request::Toggle && !Paused()));
         break;
       case Request::Show:
         break;
@@ -158,6 +157,7 @@ class Program final : public Steerer {
       outputs_.push_back({std::move(open), nullptr});
     }
     lookAtFront_ = std::move(lookAtFront);
+    EachTick();
   }
   bool HasProfiles() const { return !profiles_.empty(); }
   // Another window is in front: its profile steers, or the defaults where none is for it. Our
@@ -172,6 +172,7 @@ class Program final : public Steerer {
     if (!window.Ours) {
       SwitchProfile(ProfileFor(profiles_, window));
     }
+    TellTray();
   }
   // The profile's name for the view: "racing", "the defaults", and where the
   // desktop does not say which window is in front, "the defaults (window unknown)".
@@ -198,7 +199,7 @@ class Program final : public Steerer {
     const bool sensorLook = looksToSensor_ == 0;
     looksToSensor_ = sensorLook ? kSensorLooks - 1 : looksToSensor_ - 1;
     if (tilt_.Horizontal == shown.At.Horizontal && tilt_.Vertical == shown.At.Vertical &&
-        paused_ == shown.Paused && steered_ == lookedSteered_ && !heldMoves_ && !sensorLook &&
+        Paused() == shown.Paused && steered_ == lookedSteered_ && !heldMoves_ && !sensorLook &&
         ProfileShown() == shown.ProfileChange) {
       return false;
     }
@@ -206,7 +207,7 @@ class Program final : public Steerer {
     TiltMapReading reading;
     reading.At = {tilt_.Horizontal, tilt_.Vertical};  // the view's whole counts
     reading.Held = steered_ ? output_->Held(tilt_) : 0;
-    reading.Paused = paused_;
+    reading.Paused = Paused();
     const SensorShown sensor = sensor_ != nullptr ? sensor_->Shown() : SensorShown{};
     reading.Sensor = sensor.Name;
     reading.CountsPerDegree = sensor.CountsPerDegree;
@@ -220,6 +221,39 @@ class Program final : public Steerer {
     return shown.Take(reading);
   }
   void TogglePause() override { Take(Request::Toggle); }
+
+  // --tray: the program lives in the notification area, its window hidden until asked for.
+  // Where the desktop has no tray, `noTray` is told why, once, and the window is shown.
+  void InTray(std::function<void(const std::string& why)> noTray) {
+    inTray_ = true;
+    noTray_ = std::move(noTray);
+  }
+  bool WantsTray() const { return inTray_; }
+  void NoTray(const std::string& why) const {
+    if (noTray_) {
+      noTray_(why);
+    }
+  }
+  // The tray's icon is shown: `show` is told its look whenever that changes (looked at on each
+  // tick, at a pause and at a switch of profile).
+  void ShowTray(std::function<void(const widgetset::TrayLook&)> show) {
+    showTray_ = std::move(show);
+    EachTick();
+  }
+  // Steering, paused or without a sensor, and the profile in use: "tiltkeys: paused (racing)".
+  widgetset::TrayLook TrayLook() const {
+    using State = widgetset::TrayLook::State;
+    widgetset::TrayLook look;
+    look.Paused = Paused();
+    look.Is = !SensorThere() ? State::NoSensor : look.Paused ? State::Paused : State::Steering;
+    look.Tip = look.Is == State::NoSensor ? "tiltkeys: no sensor"
+               : look.Paused              ? "tiltkeys: paused"
+                                          : "tiltkeys: steering";
+    if (!profiles_.empty()) {
+      look.Tip += " (" + ProfileText() + ")";
+    }
+    return look;
+  }
 
   bool FollowsScreen() const { return frame_.FollowsScreen; }
   // The display's picture is turned by `quarterTurns` now. Where that turns the frame, what the
@@ -238,6 +272,44 @@ class Program final : public Steerer {
   }
 
  private:
+  // Why nothing is steered, where anything is (Tick's one test of it).
+  enum : unsigned { kPaused = 1, kMenuOpen = 2 };
+  void Still(unsigned why, bool on) {
+    if (on && still_ == 0 && steered_) {
+      output_->Steer({});
+      steered_ = false;
+      FollowOutput();
+    }
+    still_ = on ? still_ | why : still_ & ~why;
+  }
+
+  // What each tick looks at first, where there is anything: the window in front, the tray.
+  void EachTick() {
+    if (!lookAtFront_ && !showTray_) {
+      eachTick_ = nullptr;
+      return;
+    }
+    eachTick_ = [this] {
+      if (lookAtFront_) {
+        lookAtFront_();
+      }
+      TellTray();
+    };
+  }
+  bool SensorThere() const { return sensor_ != nullptr && !sensor_->Shown().Name.empty(); }
+  // The tray is told where what it shows has changed: a comparison of three values.
+  void TellTray() {
+    if (!showTray_) {
+      return;
+    }
+    const TrayShown now{SensorThere(), Paused(), switches_};
+    if (trayShown_ && *trayShown_ == now) {
+      return;
+    }
+    trayShown_ = now;
+    showTray_(TrayLook());
+  }
+
   // What tells the view of another profile: 0 where there are none, else one more each switch.
   unsigned ProfileShown() const { return profiles_.empty() ? 0 : switches_ + 1; }
 
@@ -292,10 +364,21 @@ class Program final : public Steerer {
   unsigned switches_ = 0;
   bool frontKnown_ = false;  // the desktop said which window is in front
   std::function<void()> lookAtFront_;
+  std::function<void()> eachTick_;  // lookAtFront_ and TellTray, where either is wanted
+  bool inTray_ = false;
+  std::function<void(const std::string&)> noTray_;
+  std::function<void(const widgetset::TrayLook&)> showTray_;
+  struct TrayShown {
+    bool Sensor;
+    bool Paused;
+    unsigned Switches;
+    bool operator==(const TrayShown&) const = default;
+  };
+  std::optional<TrayShown> trayShown_;
   Frame frame_;
   bool turns_;            // the frame changes a reading: the tick's one test of it
   bool steered_ = false;  // a tick has steered, so something may be held
-  bool paused_ = false;
+  unsigned still_ = 0;    // kPaused, kMenuOpen
   std::optional<std::chrono::milliseconds> paced_;  // a reading's period, where paced
   bool handed_ = false;                             // paced: the sensor hands each tilt in
   WatchSensor watch_;

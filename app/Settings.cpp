@@ -266,6 +266,18 @@ Start TakeStart(const std::vector<std::string>& args, ProgramKind program,
     if (help) {
       continue;
     }
+    if (const std::size_t first = at;
+        TakeOptionValue(options, at, "--autostart", "on or off", value)) {
+      if (value != "on" && value != "off") {
+        throw UsageError("--autostart takes on or off, not '" + value + "'");
+      }
+      if (options.size() != at - first + 1) {
+        throw UsageError("--autostart takes no other option");
+      }
+      start.Asked = Action::Autostart;
+      start.AutostartOn = value == "on";
+      return start;  // it writes the login's entry, which names no settings
+    }
     if (const Option* action = ActionNamed(program, options[at])) {
       start.Asked = action->Does;
       if (RequestOf(start.Asked) != nullptr || start.Asked == Action::Version) {

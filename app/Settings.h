@@ -19,6 +19,7 @@ struct Start {
   std::vector<Profile> Profiles;  // the file's, each with the command line over it
   std::size_t Forced = 0;         // --profile NAME: its place in Profiles, 1 for the first
   Action Asked = Action::Run;     // what the start does: run, or the action given (--help...)
+  bool AutostartOn = false;       // --autostart on, not off
   std::string SettingsFile;       // where the settings are looked for; "" if nowhere can be named
   bool SettingsRead = false;
   std::string SettingsError;  // with --help, what is wrong with the file, which is not used

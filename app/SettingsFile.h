@@ -11,6 +11,11 @@ namespace settingsfile {
 // by default ~/.config/tiltkeys/tiltkeys.conf. "" where none of these can be named.
 std::string DefaultPath();
 
+#ifndef _WIN32
+// Linux: $XDG_CONFIG_HOME, by default ~/.config; "" where neither can be named.
+std::string ConfigHome();
+#endif
+
 enum class Outcome { Read, Missing, NotAFile, TooLarge, Unreadable };
 
 constexpr long kLargest = 64 * 1024;

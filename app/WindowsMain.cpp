@@ -3,6 +3,7 @@
 // program and run it. A GUI program has no console: the usage and every error go to a message
 // box. The exit status is 0 on every path but a start that ends the program at once (--help: 0;
 // a request: 0, or 1 where none runs or none answers; a bad option: 2).
+#include "app/Autostart.h"
 #include "app/CommandLine.h"
 #include "app/Help.h"
 #include "app/ListProfiles.h"
@@ -53,6 +54,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
   }
   if (const RequestAction* request = RequestOf(start.Asked)) {
     return Ask(*request);
+  }
+  if (start.Asked == Action::Autostart) {
+    const AutostartOutcome outcome = SetWindowsAutostart(start.AutostartOn);
+    (outcome.Done ? widgetset::ShowInfoBox : widgetset::ShowErrorBox)(BoxText(outcome.Said),
+                                                                      Application->Title);
+    return outcome.Done ? 0 : 1;
   }
   if (start.Asked == Action::ListProfiles) {
     widgetset::ShowInfoBox(BoxText(ProfilesText(start, widgetset::ReadFrontWindow())),

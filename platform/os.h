@@ -11,6 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// Lean, <windows.h> leaves out the shell's notification area.
+#include <shellapi.h>
 #else
 #include "platform/host/Win32Api.h"
 #endif

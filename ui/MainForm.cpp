@@ -99,7 +99,7 @@ void TMainForm::AddView() {
 }
 
 void TMainForm::QuitButtonClick(TObject*) {
-  Close();
+  End();
 }
 
 void TMainForm::TimerTimer(TObject*) {

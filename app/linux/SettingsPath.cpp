@@ -4,14 +4,19 @@
 
 #include "app/SettingsFile.h"
 
-std::string settingsfile::DefaultPath() {
+std::string settingsfile::ConfigHome() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') {
-    return std::string(config) + "/tiltkeys/tiltkeys.conf";
+    return config;
   }
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') {
-    return std::string(home) + "/.config/tiltkeys/tiltkeys.conf";
+    return std::string(home) + "/.config";
   }
   return {};
+}
+
+std::string settingsfile::DefaultPath() {
+  const std::string home = ConfigHome();
+  return home.empty() ? home : home + "/tiltkeys/tiltkeys.conf";
 }

@@ -174,5 +174,11 @@ std::unique_ptr<Program> WireLinuxProgram(const Options& options, const LinuxEnv
   if (options.View) {
     program->ShowViews(std::move(views));
   }
+  if (options.Tray) {
+    // Once, on standard error, which a start without a terminal also shows as a notification.
+    program->InTray([](const std::string& why) {
+      std::fprintf(stderr, "tiltkeys: --tray: %s; the window is shown instead\n", why.c_str());
+    });
+  }
   return program;
 }

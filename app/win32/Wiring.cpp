@@ -40,5 +40,9 @@ std::unique_ptr<Program> WireWindowsProgram(const Options& options,
   if (options.View) {
     program->ShowViews(std::move(views));
   }
+  if (options.Tray) {
+    // A shell that has no tray yet is told so by TaskbarCreated once it has one.
+    program->InTray(nullptr);
+  }
   return program;
 }

@@ -2,7 +2,8 @@
 // signatures and values as <windows.h>. Device calls go to the device namespace
 // (host/devices.h), key events to the keyboard input stream (host/keyboard.h), the display
 // calls to the displays (host/Display.h), the foreground window and its process to the
-// desktop (host/Desktop.h).
+// desktop (host/Desktop.h), the registry to host/Registry.h, the notification area and the
+// menus to host/Shell.h.
 #pragma once
 
 #include <cstdint>
@@ -135,6 +136,88 @@ BOOL QueryFullProcessImageNameW(HANDLE hProcess, DWORD dwFlags, LPWSTR lpExeName
 BOOL GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
 BOOL EnumDisplaySettingsExW(LPCWSTR lpszDeviceName, DWORD iModeNum, DEVMODEW* lpDevMode,
                             DWORD dwFlags);
+
+// The registry (host/Registry.h): the user's keys and their string values, and the program's
+// own path.
+struct HKEY__;
+using HKEY = HKEY__*;
+using PHKEY = HKEY*;
+using LSTATUS = LONG;
+using REGSAM = DWORD;
+using HMODULE = HINSTANCE;
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001)))
+constexpr LSTATUS ERROR_SUCCESS = 0;
+constexpr LSTATUS ERROR_FILE_NOT_FOUND = 2;
+constexpr LSTATUS ERROR_ACCESS_DENIED = 5;
+constexpr REGSAM KEY_SET_VALUE = 0x2;
+constexpr DWORD MAX_PATH = 260;
+constexpr DWORD REG_SZ = 1;
+LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass,
+                        DWORD dwOptions, REGSAM samDesired,
+                        LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                        LPDWORD lpdwDisposition);
+LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                      PHKEY phkResult);
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
+                       const BYTE* lpData, DWORD cbData);
+LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
+LSTATUS RegCloseKey(HKEY hKey);
+DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
+
+// The shell's notification area and the menus (host/Shell.h).
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+struct HICON__;
+using HICON = HICON__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+struct POINT {
+  LONG x, y;
+};
+using LPPOINT = POINT*;
+constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_CONTEXTMENU = 0x007B;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_APP = 0x8000;
+constexpr DWORD NIM_ADD = 0;
+constexpr DWORD NIM_MODIFY = 1;
+constexpr DWORD NIM_DELETE = 2;
+constexpr UINT NIF_MESSAGE = 0x1;
+constexpr UINT NIF_ICON = 0x2;
+constexpr UINT NIF_TIP = 0x4;
+constexpr UINT MF_STRING = 0x0;
+constexpr UINT MF_UNCHECKED = 0x0;
+constexpr UINT MF_CHECKED = 0x8;
+constexpr UINT TPM_RIGHTBUTTON = 0x2;
+constexpr UINT TPM_NONOTIFY = 0x80;
+constexpr UINT TPM_RETURNCMD = 0x100;
+using UINT_PTR = std::uintptr_t;
+// Windows' own has more fields after szTip (balloons, a GUID), which the program leaves empty.
+struct NOTIFYICONDATAW {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  WCHAR szTip[128];
+};
+using PNOTIFYICONDATAW = NOTIFYICONDATAW*;
+BOOL Shell_NotifyIconW(DWORD dwMessage, PNOTIFYICONDATAW lpData);
+UINT RegisterWindowMessageW(LPCWSTR lpString);
+HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+HMODULE GetModuleHandleW(LPCWSTR lpModuleName);
+HMENU CreatePopupMenu();
+BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
+                    const RECT* prcRect);
+BOOL DestroyMenu(HMENU hMenu);
+BOOL GetCursorPos(LPPOINT lpPoint);
+BOOL SetForegroundWindow(HWND hWnd);
+BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+#define LOWORD(l) (static_cast<WORD>(static_cast<std::uintptr_t>(l) & 0xFFFF))
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,

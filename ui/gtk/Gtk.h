@@ -13,4 +13,7 @@ GtkWidget* NativeWidget(const Window* window);
 
 bool StartupFailed();
 
+// An icon that the program carries ("MAINICON"), decoded; a new reference, or null.
+GdkPixbuf* ResourceIcon(const char* name);
+
 }  // namespace widgetset

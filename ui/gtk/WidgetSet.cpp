@@ -22,6 +22,26 @@
 
 namespace widgetset {
 
+GdkPixbuf* ResourceIcon(const char* name) {
+  const EmbeddedResource* icon = FindEmbeddedResource(name);
+  if (icon == nullptr) {
+    return nullptr;
+  }
+  // By its type: a loader left to sniff the type reads the whole MIME database.
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("ico", nullptr);
+  if (loader == nullptr) {
+    return nullptr;
+  }
+  GdkPixbuf* pixbuf = nullptr;
+  if (gdk_pixbuf_loader_write(loader, icon->Data, icon->Size, nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    g_object_ref(pixbuf);
+  }
+  g_object_unref(loader);
+  return pixbuf;
+}
+
 struct Canvas {
   cairo_t* Cairo;
 };
@@ -98,26 +118,6 @@ void SetFont(GtkWidget* label, const TFont& font) {
   pango_attr_list_unref(attributes);
 }
 
-GdkPixbuf* Icon() {
-  const EmbeddedResource* icon = FindEmbeddedResource("MAINICON");
-  if (icon == nullptr) {
-    return nullptr;
-  }
-  // By its type: a loader left to sniff the type reads the whole MIME database.
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("ico", nullptr);
-  if (loader == nullptr) {
-    return nullptr;
-  }
-  GdkPixbuf* pixbuf = nullptr;
-  if (gdk_pixbuf_loader_write(loader, icon->Data, icon->Size, nullptr) &&
-      gdk_pixbuf_loader_close(loader, nullptr)) {
-    pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-    g_object_ref(pixbuf);
-  }
-  g_object_unref(loader);
-  return pixbuf;
-}
-
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* form = static_cast<TForm*>(static_cast<Window*>(data)->Component);
   Guarded(form, [form] { form->Close(); });
@@ -181,7 +181,7 @@ gboolean OnTimer(gpointer data) {
 // A signal to end the program is a close request, taken by the loop like any other.
 gboolean OnEndSignal(gpointer) {
   if (TForm* form = Application->MainForm()) {
-    Guarded(form, [form] { form->Close(); });
+    Guarded(form, [form] { form->End(); });
   }
   return G_SOURCE_CONTINUE;
 }
@@ -257,7 +257,7 @@ Window* CreateFormWindow(TForm& form) {
   gtk_window_move(gtkWindow, form.Left, form.Top);
   gtk_window_set_default_size(gtkWindow, form.Width, form.Height);
   gtk_window_set_resizable(gtkWindow, TRUE);
-  if (GdkPixbuf* icon = Icon()) {
+  if (GdkPixbuf* icon = ResourceIcon("MAINICON")) {
     gtk_window_set_icon(gtkWindow, icon);
     g_object_unref(icon);
   }
@@ -409,6 +409,10 @@ void ShowWindow(Window* window) {
   gtk_widget_show_all(window->Widget);
 }
 
+void HideWindow(Window* window) {
+  gtk_widget_hide(window->Widget);
+}
+
 GtkWidget* NativeWidget(const Window* window) {
   return window->Widget;
 }
@@ -462,6 +466,7 @@ void ShowInfoBox(const std::string& text, const std::string&) {
 }
 
 void BringToFront(Window* window) {
+  gtk_widget_show_all(window->Widget);  // a window that starts hidden was never shown
   gtk_window_present(GTK_WINDOW(window->Widget));
 }
 

@@ -67,6 +67,11 @@ enum class Input {
   PostedClose,    // a close request posted to the main window by another program
   Request,        // posted by another start of the program (target: the request's name)
   DisplayChange,  // a display's settings changed (WM_DISPLAYCHANGE): what WatchScreenRotation hears
+  // The shell's messages for the tray's icon: a right click on it, a double click, and
+  // TaskbarCreated, which a new Explorer broadcasts.
+  TrayRightClick,
+  TrayDoubleClick,
+  TaskbarCreated,
 };
 
 struct ScheduledInput {

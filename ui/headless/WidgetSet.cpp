@@ -10,6 +10,7 @@
 #include "ui/vcl/Forms.h"
 #include "ui/win32/FrontWindow.h"
 #include "ui/win32/ScreenRotation.h"
+#include "ui/win32/Tray.h"
 
 namespace widgetset {
 
@@ -55,6 +56,7 @@ struct World {
   std::map<std::string, std::function<void()>> RequestHandlers;
   std::function<void()> DisplayWatcher;
   win32::FrontWatch FrontWatch;
+  std::unique_ptr<win32::TrayIcon> Tray = std::make_unique<win32::TrayIcon>();
   std::optional<widgetset::ScreenArea> WorkArea = widgetset::ScreenArea{0, 0, 1280, 1024};
 };
 
@@ -66,8 +68,10 @@ World& TheWorld() {
 }
 
 bool IsPosted(headless::Input kind) {
-  return kind == headless::Input::TaskbarClose || kind == headless::Input::PostedClose ||
-         kind == headless::Input::Request || kind == headless::Input::DisplayChange;
+  using headless::Input;
+  return kind == Input::TaskbarClose || kind == Input::PostedClose || kind == Input::Request ||
+         kind == Input::DisplayChange || kind == Input::TrayRightClick ||
+         kind == Input::TrayDoubleClick || kind == Input::TaskbarCreated;
 }
 
 [[noreturn]] void Stop(const char* why) {
@@ -95,8 +99,8 @@ void Deliver(const Scheduled& event) {
       event.Probe();
       return;
     }
-    if (form == nullptr || !form->Visible) {
-      return;  // nothing on screen to take it
+    if (form == nullptr || (!form->Visible && !IsPosted(event.Input.Kind))) {
+      return;  // nothing on screen to take it; a message reaches a hidden window all the same
     }
     switch (event.Input.Kind) {
       case Input::Click:
@@ -121,6 +125,15 @@ void Deliver(const Scheduled& event) {
             !Application->Terminated() && handler != TheWorld().RequestHandlers.end()) {
           handler->second();
         }
+        break;
+      case Input::TrayRightClick:
+        TheWorld().Tray->Message(win32::kTrayMessage, WM_RBUTTONUP);
+        break;
+      case Input::TrayDoubleClick:
+        TheWorld().Tray->Message(win32::kTrayMessage, WM_LBUTTONDBLCLK);
+        break;
+      case Input::TaskbarCreated:
+        TheWorld().Tray->Message(RegisterWindowMessageW(L"TaskbarCreated"), 0);
         break;
       case Input::DisplayChange:
         if (!Application->Terminated() && TheWorld().DisplayWatcher) {
@@ -351,6 +364,9 @@ int TextWidth(Canvas*, const std::string& text, const TFont&) {
 }
 
 void DestroyWindow(Window* window) {
+  if (window->Type == Window::Kind::Form) {
+    TheWorld().Tray->Remove();
+  }
   auto& windows = TheWorld().Windows;
   windows.erase(std::find_if(windows.begin(), windows.end(),
                              [window](const auto& live) { return live.get() == window; }));
@@ -358,6 +374,19 @@ void DestroyWindow(Window* window) {
 
 void ShowWindow(Window* window) {
   window->Visible = true;
+}
+
+void HideWindow(Window* window) {
+  window->Visible = false;
+}
+
+bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string&) {
+  TheWorld().Tray->Show(reinterpret_cast<HWND>(window), std::move(menu), look);
+  return true;
+}
+
+void SetTrayLook(const TrayLook& look) {
+  TheWorld().Tray->Set(look);
 }
 
 void StartTimer(TTimer& timer) {

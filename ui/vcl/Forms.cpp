@@ -166,6 +166,13 @@ void TForm::Show() {
   Visible = true;
 }
 
+void TForm::Hide() {
+  if (Handle != nullptr) {
+    widgetset::HideWindow(Handle);
+  }
+  Visible = false;
+}
+
 void TForm::BringToFront() {
   HandleNeeded();
   widgetset::BringToFront(Handle);
@@ -189,6 +196,10 @@ void TForm::Close() {
   if (!CloseQuery()) {
     return;
   }
+  if (HideOnClose && !ending_) {
+    Hide();
+    return;
+  }
   TCloseAction action = caHide;
   if (OnClose) {
     OnClose(this, action);
@@ -197,6 +208,11 @@ void TForm::Close() {
     closed_ = true;
     Application->Terminate();
   }
+}
+
+void TForm::End() {
+  ending_ = true;
+  Close();
 }
 
 TApplication* Application = nullptr;
@@ -225,7 +241,9 @@ void TApplication::Run() {
   if (mainForm_ == nullptr) {
     return;
   }
-  mainForm_->Show();
+  if (ShowMainForm) {
+    mainForm_->Show();
+  }
   widgetset::RunLoop();
   terminated_ = true;
 }

@@ -31,14 +31,18 @@ class TForm : public TControl {
   ~TForm() override;
 
   // The close sequence: CloseQuery, then OnClose with an action the handler may change,
-  // then for the main form the end of the application.
+  // then for the main form the end of the application. A form that hides on close (its program
+  // lives on in the tray) is hidden instead, unless it ends.
   void Close();
+  // The close that nothing hides: Quit, the end of the session, a signal to end.
+  void End();
   virtual bool CloseQuery() { return true; }
 
   // Creates the native window, hidden, with its controls.
   void CreateHandle() override;
   void HandleNeeded();
   void Show();
+  void Hide();
   // Shows the window in front of the others.
   void BringToFront();
 
@@ -52,6 +56,7 @@ class TForm : public TControl {
   int TextHeight = 13;
   TCloseEvent OnClose;
   bool Visible = false;
+  bool HideOnClose = false;
 
  protected:
   // A component of the description, by name and class; for the derived form's member
@@ -73,6 +78,7 @@ class TForm : public TControl {
   void ReadComponent(const FormObject& object, const TPublishedMethods& methods);
 
   bool closed_ = false;
+  bool ending_ = false;
 };
 
 class TApplication : public TComponent {
@@ -92,7 +98,8 @@ class TApplication : public TComponent {
     }
   }
 
-  // Shows the main form and dispatches events until the application terminates.
+  // Shows the main form (unless ShowMainForm is false) and dispatches events until the
+  // application terminates.
   void Run();
   // Asks the event loop to end, once control is back in it. From this moment the application
   // is terminated: no timer raises its event any more, even from a nested modal loop.
@@ -107,6 +114,7 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return mainForm_; }
 
   std::string Title;
+  bool ShowMainForm = true;
 
  private:
   TForm* mainForm_ = nullptr;

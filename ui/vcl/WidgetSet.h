@@ -42,6 +42,7 @@ Window* CreateButtonWindow(TButton& button, Window* parent);
 Window* CreatePaintBoxWindow(TPaintBox& paintBox, Window* parent);
 void DestroyWindow(Window* window);
 void ShowWindow(Window* window);
+void HideWindow(Window* window);
 void SetWindowText(Window* window, const std::string& text);
 // The window's picture is out of date: it is painted again once control is back in the loop,
 // before the next timer event (one paint for any number of these meanwhile).
@@ -127,6 +128,32 @@ FrontWindow ReadFrontWindow();
 // foreground window, one call, and calls `changed` where it is another.
 void WatchFrontWindow(std::function<void(const FrontWindow&)> changed);
 void LookAtFrontWindow();
+
+// The program's icon in the desktop's notification area (the tray), and its menu: "Pause"
+// (checked while paused), "Level here", "Show window" and "Quit", each item calling its handler
+// from the event loop. Showing the window is also the icon's own action (a double click on
+// Windows, an activation of the StatusNotifierItem). Where the open menu takes the keyboard's
+// focus (Windows), Opened says so before it opens and after it closes.
+struct TrayMenu {
+  std::function<void()> Pause;
+  std::function<void()> Level;
+  std::function<void()> Show;
+  std::function<void()> Quit;
+  std::function<void(bool open)> Opened;
+};
+// What the icon shows: its picture for the state, the Pause item's check, and the tooltip.
+struct TrayLook {
+  enum class State { Steering, Paused, NoSensor };
+  State Is = State::Steering;
+  bool Paused = false;
+  std::string Tip;
+  bool operator==(const TrayLook&) const = default;
+};
+// Shows the icon, for `window`'s program, until the program ends; false, with `why`, where the
+// desktop has no tray to show it in (Linux: no StatusNotifierItem host on the session bus).
+bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string& why);
+// The icon's look from now on.
+void SetTrayLook(const TrayLook& look);
 
 // The running program's file name, without folder or extension.
 std::string ProgramName();

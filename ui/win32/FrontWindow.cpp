@@ -8,21 +8,6 @@ namespace win32 {
 
 namespace {
 
-// UTF-16 into UTF-8, here without the system's conversion, which the host does not stand in for.
-std::string Utf8Of(const std::wstring& wide) {
-  std::string text;
-  for (std::size_t at = 0; at < wide.size(); ++at) {
-    // A pair of surrogates where wchar_t is UTF-16 (Windows'); a whole code point where it is
-    // wider (the host's).
-    std::uint32_t code = static_cast<std::uint32_t>(wide[at]);
-    if (code >= 0xD800 && code < 0xDC00 && at + 1 < wide.size()) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<std::uint32_t>(wide[++at]) - 0xDC00);
-    }
-    AppendUtf8(text, code);
-  }
-  return text;
-}
-
 // Not a game's window: the desktop (#32769), a menu (#32768), the taskbar's tray, and Wine's.
 bool PassedOver(HWND window) {
   wchar_t name[64];

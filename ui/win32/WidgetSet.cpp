@@ -11,6 +11,7 @@
 #include "ui/vcl/Forms.h"
 #include "ui/win32/FrontWindow.h"
 #include "ui/win32/ScreenRotation.h"
+#include "ui/win32/Tray.h"
 #include "ui/win32/Utf16.h"
 
 namespace widgetset {
@@ -120,8 +121,17 @@ std::function<void()>& DisplayWatcher() {
   return *watcher;
 }
 
+// The icon in the notification area, under --tray.
+win32::TrayIcon& TheTrayIcon() {
+  static auto* icon = new win32::TrayIcon;
+  return *icon;
+}
+
 LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& form = static_cast<TForm&>(*window.Component);
+  if (&form == Application->MainForm() && TheTrayIcon().Message(message, lParam)) {
+    return 0;
+  }
   if (const Request* request = ListenedFor(message)) {
     if (&form == Application->MainForm() && !Application->Terminated()) {
       request->Handler();
@@ -135,7 +145,7 @@ LRESULT FormMessage(Window& window, HWND hwnd, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_ENDSESSION:  // the session ends: the process may go once this returns
       if (wParam != FALSE) {
-        form.Close();
+        form.End();
       }
       return 0;
     case WM_COMMAND:
@@ -494,6 +504,9 @@ void DestroyWindow(Window* window) {
       window->Parent->FocusChild = nullptr;
     }
   }
+  if (window->Type == Window::Kind::Form) {
+    TheTrayIcon().Remove();  // its messages came here
+  }
   if (window->Hwnd != nullptr && IsWindow(window->Hwnd)) {
     if (window->Type == Window::Kind::Form || window->Type == Window::Kind::PaintBox) {
       SetWindowLongPtrW(window->Hwnd, GWLP_USERDATA, 0);
@@ -512,6 +525,19 @@ void DestroyWindow(Window* window) {
 void ShowWindow(Window* window) {
   ::ShowWindow(window->Hwnd, SW_SHOW);
   UpdateWindow(window->Hwnd);
+}
+
+void HideWindow(Window* window) {
+  ::ShowWindow(window->Hwnd, SW_HIDE);
+}
+
+bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string&) {
+  TheTrayIcon().Show(window->Hwnd, std::move(menu), look);
+  return true;
+}
+
+void SetTrayLook(const TrayLook& look) {
+  TheTrayIcon().Set(look);
 }
 
 void StartTimer(TTimer& timer) {
