@@ -22,13 +22,15 @@ void ShowInTray(Program& program) {
   menu.Quit = [] { MainForm->End(); };
   menu.Opened = [&program](bool open) { program.MenuOpen(open); };
   std::string why;
-  if (!widgetset::ShowTrayIcon(MainForm->Handle, std::move(menu), program.TrayLook(), why)) {
+  const bool shown =
+      widgetset::ShowTrayIcon(MainForm->Handle, std::move(menu), program.TrayLook(), why);
+  program.ShowTray(widgetset::SetTrayLook);  // a tray that comes later shows the look of then
+  if (!shown) {
     program.NoTray(why);
     return;
   }
   Application->ShowMainForm = false;
   MainForm->HideOnClose = true;
-  program.ShowTray(widgetset::SetTrayLook);
 }
 
 }  // namespace
@@ -66,6 +68,9 @@ int RunProgram(Program& program) {
       });
     }
     Application->Run();
+    if (program.WantsTray()) {
+      widgetset::RemoveTrayIcon();
+    }
   } catch (Exception& exception) {
     Application->ShowException(&exception);
   } catch (...) {

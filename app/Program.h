@@ -238,6 +238,7 @@ class Program final : public Steerer {
   // tick, at a pause and at a switch of profile).
   void ShowTray(std::function<void(const widgetset::TrayLook&)> show) {
     showTray_ = std::move(show);
+    trayShown_ = TrayShown{SensorThere(), Paused(), switches_};  // as the icon was shown
     EachTick();
   }
   // Steering, paused or without a sensor, and the profile in use: "tiltkeys: paused (racing)".
@@ -303,7 +304,7 @@ class Program final : public Steerer {
       return;
     }
     const TrayShown now{SensorThere(), Paused(), switches_};
-    if (trayShown_ && *trayShown_ == now) {
+    if (now == trayShown_) {
       return;
     }
     trayShown_ = now;
@@ -374,7 +375,7 @@ class Program final : public Steerer {
     unsigned Switches;
     bool operator==(const TrayShown&) const = default;
   };
-  std::optional<TrayShown> trayShown_;
+  TrayShown trayShown_{};
   Frame frame_;
   bool turns_;            // the frame changes a reading: the tick's one test of it
   bool steered_ = false;  // a tick has steered, so something may be held

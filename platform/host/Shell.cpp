@@ -56,6 +56,10 @@ void SetShellRunning(bool running) {
   TheShell().Running = running;
 }
 
+void EndExplorer() {
+  TheShell().Icons.clear();
+}
+
 void PickFromMenu(std::function<std::wstring(const std::vector<MenuItem>&)> pick) {
   TheShell().Pick = std::move(pick);
 }

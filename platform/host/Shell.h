@@ -23,6 +23,8 @@ struct TrayIcon {
 const std::vector<TrayIcon>& TrayIcons();
 // From now on, NIM_ADD fails (no shell yet, or Explorer restarting).
 void SetShellRunning(bool running);
+// Explorer ended, and with it every icon that it showed.
+void EndExplorer();
 
 // A menu's item as AppendMenuW gave it.
 struct MenuItem {

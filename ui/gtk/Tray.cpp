@@ -112,7 +112,10 @@ struct Tray {
   TrayMenu Menu;
   TrayLook Look;
   unsigned Revision = 1;  // the menu's layout
+  bool Shown = false;     // offered on the bus
   bool Registered = false;
+  unsigned Objects[2] = {};  // the item's and the menu's registrations
+  unsigned Watch = 0;
   GVariant* Pixmaps[3] = {};  // each state's picture, a(iiay)
 };
 
@@ -449,10 +452,13 @@ bool ShowTrayIcon(Window*, TrayMenu menu, const TrayLook& look, std::string& why
   tray.Pixmaps[static_cast<int>(TrayLook::State::Paused)] = Pixmap("PAUSEDICON");
   tray.Pixmaps[static_cast<int>(TrayLook::State::NoSensor)] = Pixmap("NOSENSORICON");
   tray.Interfaces = g_dbus_node_info_new_for_xml(kInterfaces, nullptr);
-  if (g_dbus_connection_register_object(tray.Bus, kItemPath, tray.Interfaces->interfaces[0],
-                                        &kItemTable, nullptr, nullptr, &error) == 0 ||
-      g_dbus_connection_register_object(tray.Bus, kMenuPath, tray.Interfaces->interfaces[1],
-                                        &kMenuTable, nullptr, nullptr, &error) == 0) {
+  tray.Objects[0] = g_dbus_connection_register_object(
+      tray.Bus, kItemPath, tray.Interfaces->interfaces[0], &kItemTable, nullptr, nullptr, &error);
+  if (tray.Objects[0] != 0) {
+    tray.Objects[1] = g_dbus_connection_register_object(
+        tray.Bus, kMenuPath, tray.Interfaces->interfaces[1], &kMenuTable, nullptr, nullptr, &error);
+  }
+  if (tray.Objects[1] == 0) {
     why = std::string("cannot offer the tray's icon on the session bus: ") + error->message;
     g_error_free(error);
     return false;
@@ -471,14 +477,15 @@ bool ShowTrayIcon(Window*, TrayMenu menu, const TrayLook& look, std::string& why
     why = "the tray did not take the icon: " + why;
     return false;
   }
-  g_bus_watch_name_on_connection(tray.Bus, kWatcher, G_BUS_NAME_WATCHER_FLAGS_NONE, OnWatcher,
-                                 OnWatcherGone, nullptr, nullptr);
+  tray.Watch = g_bus_watch_name_on_connection(tray.Bus, kWatcher, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                              OnWatcher, OnWatcherGone, nullptr, nullptr);
+  tray.Shown = true;
   return true;
 }
 
 void SetTrayLook(const TrayLook& look) {
   Tray& tray = TheTray();
-  if (tray.Bus == nullptr || look == tray.Look) {
+  if (!tray.Shown || look == tray.Look) {
     return;
   }
   const bool checked = look.Paused != tray.Look.Paused;
@@ -503,6 +510,25 @@ void SetTrayLook(const TrayLook& look) {
          g_variant_new("(a(ia{sv})a(ias))", &updated, nullptr));
     Emit(tray, kMenuPath, "com.canonical.dbusmenu", "LayoutUpdated",
          g_variant_new("(ui)", tray.Revision, 0));
+  }
+}
+
+void RemoveTrayIcon() {
+  Tray& tray = TheTray();
+  if (!tray.Shown) {
+    return;
+  }
+  // The tray drops an item whose name goes: at once, not when the connection closes.
+  tray.Shown = false;
+  g_bus_unwatch_name(tray.Watch);
+  for (const unsigned object : tray.Objects) {
+    g_dbus_connection_unregister_object(tray.Bus, object);
+  }
+  std::string why;
+  if (GVariant* released =
+          Call(tray.Bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+               "ReleaseName", g_variant_new("(s)", tray.Name.c_str()), "(u)", why)) {
+    g_variant_unref(released);
   }
 }
 

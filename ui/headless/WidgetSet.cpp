@@ -380,13 +380,20 @@ void HideWindow(Window* window) {
   window->Visible = false;
 }
 
-bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string&) {
-  TheWorld().Tray->Show(reinterpret_cast<HWND>(window), std::move(menu), look);
+bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string& why) {
+  if (!TheWorld().Tray->Show(reinterpret_cast<HWND>(window), std::move(menu), look)) {
+    why = "the notification area did not take the icon";
+    return false;
+  }
   return true;
 }
 
 void SetTrayLook(const TrayLook& look) {
   TheWorld().Tray->Set(look);
+}
+
+void RemoveTrayIcon() {
+  TheWorld().Tray->Remove();
 }
 
 void StartTimer(TTimer& timer) {

@@ -149,11 +149,13 @@ struct TrayLook {
   std::string Tip;
   bool operator==(const TrayLook&) const = default;
 };
-// Shows the icon, for `window`'s program, until the program ends; false, with `why`, where the
+// Shows the icon, for `window`'s program; false, with `why`, where the
 // desktop has no tray to show it in (Linux: no StatusNotifierItem host on the session bus).
 bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string& why);
 // The icon's look from now on.
 void SetTrayLook(const TrayLook& look);
+// The icon goes, once the program's loop has ended.
+void RemoveTrayIcon();
 
 // The running program's file name, without folder or extension.
 std::string ProgramName();

@@ -25,15 +25,19 @@ const wchar_t* IconOf(widgetset::TrayLook::State state) {
 
 }  // namespace
 
-void TrayIcon::Show(HWND window, widgetset::TrayMenu menu, const widgetset::TrayLook& look) {
+bool TrayIcon::Show(HWND window, widgetset::TrayMenu menu, const widgetset::TrayLook& look) {
   window_ = window;
   menu_ = std::move(menu);
   look_ = look;
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   added_ = Notify(NIM_ADD);
+  return added_;
 }
 
 void TrayIcon::Set(const widgetset::TrayLook& look) {
+  if (look == look_) {
+    return;
+  }
   look_ = look;
   if (added_) {
     Notify(NIM_MODIFY);

@@ -21,9 +21,9 @@ class TrayIcon {
   // The icon goes with the program.
   ~TrayIcon() { Remove(); }
 
-  // Added for `window`, which the icon's messages go to. Where the shell has no notification
-  // area yet, the icon waits for TaskbarCreated: it is shown all the same.
-  void Show(HWND window, widgetset::TrayMenu menu, const widgetset::TrayLook& look);
+  // Added for `window`, which the icon's messages go to; false where the shell has no
+  // notification area yet: the icon is then added at TaskbarCreated.
+  bool Show(HWND window, widgetset::TrayMenu menu, const widgetset::TrayLook& look);
   void Set(const widgetset::TrayLook& look);
   void Remove();
 

@@ -531,13 +531,20 @@ void HideWindow(Window* window) {
   ::ShowWindow(window->Hwnd, SW_HIDE);
 }
 
-bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string&) {
-  TheTrayIcon().Show(window->Hwnd, std::move(menu), look);
+bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string& why) {
+  if (!TheTrayIcon().Show(window->Hwnd, std::move(menu), look)) {
+    why = "the notification area did not take the icon";
+    return false;
+  }
   return true;
 }
 
 void SetTrayLook(const TrayLook& look) {
   TheTrayIcon().Set(look);
+}
+
+void RemoveTrayIcon() {
+  TheTrayIcon().Remove();
 }
 
 void StartTimer(TTimer& timer) {
