@@ -17,6 +17,7 @@
  *                               press and release), leaving the keyboard focus where it is
  *   wctl endsession TITLE       send it WM_ENDSESSION, as Windows does when the session ends
  *   wctl cursor                 "X Y": the cursor's position, as Windows programs see it
+ *   wctl popup SECONDS          "L T W H": the popup menu that is open, waited for
  *
  * Exit status 0 on success, 1 if the window is not there, 2 for bad usage. */
 #include <stdio.h>
@@ -67,8 +68,30 @@ static int PostCommand(HWND window, const char* from) {
   return 0;
 }
 
+/* The popup menu that is open, "L T W H" on the screen, waited for. Wine keeps hidden menu
+ * windows about: only a visible one counts. (Its items cannot be read from another process:
+ * Wine keeps a menu's items in the process that made it.) */
+static int Popup(int seconds) {
+  for (int tenths = seconds * 10; tenths >= 0; --tenths, Sleep(100)) {
+    for (HWND popup = FindWindowExA(NULL, NULL, "#32768", NULL); popup != NULL;
+         popup = FindWindowExA(NULL, popup, "#32768", NULL)) {
+      RECT rect;
+      if (IsWindowVisible(popup) && GetWindowRect(popup, &rect)) {
+        printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
+               rect.bottom - rect.top);
+        return 0;
+      }
+    }
+  }
+  fprintf(stderr, "wctl: no popup menu is open\n");
+  return 1;
+}
+
 int main(int argc, char** argv) {
   HWND window;
+  if (argc == 3 && strcmp(argv[1], "popup") == 0) {
+    return Popup(atoi(argv[2]));
+  }
   if (argc == 2 && strcmp(argv[1], "cursor") == 0) {
     POINT at;
     if (!GetCursorPos(&at)) {
