@@ -363,7 +363,8 @@ TEST_F(ProfileSwitch, TheViewShowsTheProfileInUseAndLooksAgainAtASwitch) {
   EXPECT_EQ(shown.Profile, "a");
   ASSERT_NE(program->ViewScale(), nullptr);
   EXPECT_TRUE(program->ViewScale()->Analog) << "a's own scale: the pointer's";
-  EXPECT_EQ(TiltMapText(shown).substr(TiltMapText(shown).find('\n') + 1), "a: no sensor");
+  const std::string text = TiltMapText(shown, *program->ViewScale());
+  EXPECT_EQ(text.substr(text.find('\n') + 1), "no sensor: pointer, a");
   program->Stop();
 }
 

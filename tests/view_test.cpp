@@ -151,39 +151,64 @@ TEST(TiltMapTest, TheVectorShowsTheStickOrThePointerUnlessPaused) {
       DrawTiltMap(At({60, 0}), TiltMapScale(Tuned(20, 0, false, 60), Output::Pointer)).HasVector);
 }
 
-// Two lines that fit the window whatever the tilt and the sensor's name: each number named by
-// the edge that is down, then the sensor and the pause.
-TEST(TiltMapTest, TheTextNamesItsNumbersTheSensorAndThePauseAndFits) {
+// Two lines that fit the window whatever the tilt and the profile's name: each number named by
+// the edge that is down, then whether it steers, what, and with which profile.
+TEST(TiltMapTest, TheTextNamesItsNumbersAndSaysAtAGlanceWhatSteersAndFits) {
   struct Case {
     Tilt At;
     int CountsPerDegree;
     const char* Sensor;
     bool Paused;
+    Output Drives;
+    const char* Profile;
     const char* Text;
   };
   const Case cases[] = {
-      {{12, -3}, 4, "accel_3d", false, "left 3.0\u00b0  down 0.8\u00b0\naccel_3d"},
-      {{-1, 0}, 4, "Sensor API", false, "right 0.3\u00b0  up 0.0\u00b0\nSensor API"},
-      {{-360, 2}, 4, "iio", true, "right 90.0\u00b0  up 0.5\u00b0\niio, paused"},
-      {{30, 30}, 0, "ShockMgr", true, "left 30  up 30\nShockMgr, paused"},
-      {{0, 0}, 0, "", false, "left 0  up 0\nno sensor"},
-      {{0, 0}, 0, "", true, "left 0  up 0\nno sensor, paused"},
+      {{12, -3},
+       4,
+       "accel_3d",
+       false,
+       Output::Keys,
+       "",
+       "left 3.0\u00b0  down 0.8\u00b0\nsteering: keys"},
+      {{-1, 0},
+       4,
+       "Sensor API",
+       false,
+       Output::Pointer,
+       "",
+       "right 0.3\u00b0  up 0.0\u00b0\nsteering: pointer"},
+      {{-360, 2},
+       4,
+       "iio",
+       true,
+       Output::Stick,
+       "racing",
+       "right 90.0\u00b0  up 0.5\u00b0\npaused: gamepad, racing"},
+      {{30, 30}, 0, "ShockMgr", true, Output::Keys, "", "left 30  up 30\npaused: keys"},
+      {{0, 0}, 0, "", false, Output::Keys, "", "left 0  up 0\nno sensor: keys"},
+      {{0, 0}, 0, "", true, Output::Pointer, "", "left 0  up 0\nno sensor: pointer"},
       {{-32767, -32767},
        0,
-       "a sensor with a name too long for a line",
+       "hdaps",
        true,
-       "right 32767  down 32767\na sensor with a\u2026, paused"},
+       Output::Keys,
+       "the defaults (window unknown)",
+       "right 32767  down 32767\npaused: keys, the defau\u2026"},
       {{32767, 32767},
        4,
-       "Beschleunigungssensör im Deckel",
+       "iio",
        false,
-       "left 8191.8\u00b0  up 8191.8\u00b0\nBeschleunigungssensör i\u2026"},
+       Output::Stick,
+       "Rennspiel-Übung",
+       "left 8191.8\u00b0  up 8191.8\u00b0\nsteering: gamepad, Renn\u2026"},
   };
   for (const Case& c : cases) {
     TiltMapState state = At(c.At, 0, c.Paused);
     state.CountsPerDegree = c.CountsPerDegree;
     state.Sensor = c.Sensor;
-    const std::string text = TiltMapText(state);
+    state.Profile = c.Profile;
+    const std::string text = TiltMapText(state, TiltMapScale({}, c.Drives));
     EXPECT_EQ(text, c.Text);
     std::size_t characters = 0;
     for (const char byte : text + "\n") {
@@ -200,20 +225,24 @@ TEST(TiltMapTest, TheTextNamesItsNumbersTheSensorAndThePauseAndFits) {
       << "at the map's inset, under the marks";
 }
 
-// In the font the window draws it in, the sensor's line is cut further where it would not fit,
-// and the pause always shows.
-TEST(TiltMapTest, TheSensorsLineIsCutToTheWidthItIsDrawnIn) {
+// In the font the window draws it in, the profile's name is cut further where the line would
+// not fit; what steers and how always shows.
+TEST(TiltMapTest, TheGlanceLineIsCutToTheWidthItIsDrawnIn) {
   const auto tenEach = [](const std::string& line) {
     return 10 * static_cast<int>(std::count_if(line.begin(), line.end(),
                                                [](char c) { return (c & 0xC0) != 0x80; }));
   };
+  const TiltMapScale keys({}, Output::Keys);
   TiltMapState state = At({}, 0, true);
   state.Sensor = "accel_3d";
-  EXPECT_EQ(TiltMapSensorLine(state, 160, tenEach), "accel_3d, paused") << "16 characters fit";
-  EXPECT_EQ(TiltMapSensorLine(state, 120, tenEach), "acc\u2026, paused");
-  EXPECT_EQ(TiltMapSensorLine(state, 30, tenEach), "\u2026, paused") << "the pause stays";
+  state.Profile = "racing";
+  EXPECT_EQ(TiltMapGlanceLine(state, keys, 200, tenEach), "paused: keys, racing")
+      << "20 characters fit";
+  EXPECT_EQ(TiltMapGlanceLine(state, keys, 170, tenEach), "paused: keys, ra\u2026");
+  EXPECT_EQ(TiltMapGlanceLine(state, keys, 30, tenEach), "paused: keys, \u2026")
+      << "what steers stays";
   state.Paused = false;
-  state.Sensor = "WWWWWWWWWW";
+  state.Profile = "WWWWWWWWWW";
   const auto wide = [](const std::string& line) {  // a capital W twice as wide as the rest
     int width = 0;
     for (char c : line) {
@@ -221,7 +250,9 @@ TEST(TiltMapTest, TheSensorsLineIsCutToTheWidthItIsDrawnIn) {
     }
     return width;
   };
-  EXPECT_EQ(TiltMapSensorLine(state, 100, wide), "WWWW\u2026");
+  EXPECT_EQ(TiltMapGlanceLine(state, keys, 240, wide), "steering: keys, WWW\u2026");
+  state.Profile.clear();
+  EXPECT_EQ(TiltMapGlanceLine(state, keys, 10, tenEach), "steering: keys") << "nothing to cut";
 }
 
 TEST(TiltMapTest, AStateChangesOnlyWithWhatItShows) {
@@ -335,16 +366,18 @@ TEST_F(ViewTest, TheViewGrowsTheWindowBelowQuitAndPaintsOnlyWhatChanged) {
   EXPECT_EQ(box->Top, 32 + 33 + 8) << "below the Quit button";
   EXPECT_EQ(box->Width, kViewWidth);
   EXPECT_EQ(MainForm->Height, 109 + 8 + kViewHeight + 8 + 33 + 8);
+  EXPECT_EQ(box->Left, 4) << "its middle under the caption's, 16 + 167 / 2, kept 4 from the edge";
   const widgetset::Window* pause = Find(widgetset::Window::Kind::Button, "Pause");
   ASSERT_NE(pause, nullptr);
-  EXPECT_EQ(pause->Left, 32);
+  EXPECT_EQ(pause->Left, 4 + (kViewWidth - 113) / 2) << "under the map's middle";
   EXPECT_EQ(pause->Top, box->Top + kViewHeight + 8);
+  EXPECT_EQ(MainForm->Width, 208) << "the described width holds both";
 
   EXPECT_EQ(paintsAtLeft, 2) << "the first paint, then the tick at 50 that read Left";
   EXPECT_EQ(atLeft.Dot, (MapPoint{66, 96}));
   EXPECT_TRUE(atLeft.Filled);
   EXPECT_EQ(atLeft.Lit, (std::vector<bool>{true, false, false, false}));
-  EXPECT_EQ(atLeft.Text, "left 30  up 0\nShockMgr");
+  EXPECT_EQ(atLeft.Text, "left 30  up 0\nsteering: keys");
   EXPECT_EQ(box->Paints, 3) << "one more for the tick at 300 that read level; none since";
   const Drawn level = Read(*box);
   EXPECT_EQ(level.Dot, (MapPoint{96, 96}));
@@ -378,7 +411,7 @@ TEST_F(ViewTest, ThePauseButtonReleasesAtOnceBecomesResumeAndTheViewReadsOn) {
   EXPECT_EQ(caption, "Resume");
   EXPECT_EQ(paused.Dot, (MapPoint{66, 66})) << "the tilt of 150, read while paused";
   EXPECT_EQ(paused.Lit, (std::vector<bool>(4, false)));
-  EXPECT_EQ(paused.Text, "left 30  up 30\nShockMgr, paused");
+  EXPECT_EQ(paused.Text, "left 30  up 30\npaused: keys");
   std::vector<host::KeyEvent> resumed = released;
   for (const host::KeyEvent& event : {KeyDown(VK_LEFT), KeyDown(VK_UP), KeyUp(VK_LEFT),
                                       KeyUp(VK_RIGHT), KeyUp(VK_UP), KeyUp(VK_DOWN)}) {
@@ -411,7 +444,7 @@ TEST_F(ViewTest, StartedPausedTheButtonSaysResume) {
   EXPECT_EQ(RunProgram("--view --start-paused"), 0);
   EXPECT_EQ(MainForm->PauseButton->Caption, "Resume");
   EXPECT_NE(Find(widgetset::Window::Kind::Button, "Resume"), nullptr);
-  EXPECT_EQ(text, "left 0  up 0\nShockMgr, paused");
+  EXPECT_EQ(text, "left 0  up 0\npaused: keys");
   EXPECT_TRUE(host::KeyboardInput().empty());
 }
 
@@ -423,22 +456,22 @@ TEST_F(ViewTest, TheSensorApiGivesDegrees) {
   });
   QuitAt(110);
   EXPECT_EQ(RunProgram("--view"), 0);
-  EXPECT_EQ(Read(*ViewBox()).Text, "right 30.0\u00b0  up 0.0\u00b0\nSensor API");
+  EXPECT_EQ(Read(*ViewBox()).Text, "right 30.0\u00b0  up 0.0\u00b0\nsteering: keys");
 }
 
-TEST_F(ViewTest, ALevelSensorIsNamedAtTheFirstLook) {
+TEST_F(ViewTest, ALevelSensorIsFoundAtTheFirstLook) {
   InstallShockMgr().SetTilt(0, 0);
   std::string text;
   headless::ScheduleProbe(55, [&] { text = Read(*ViewBox()).Text; });
   QuitAt(60);
   EXPECT_EQ(RunProgram("--view"), 0);
-  EXPECT_EQ(text, "left 0  up 0\nShockMgr");
+  EXPECT_EQ(text, "left 0  up 0\nsteering: keys");
 }
 
 TEST_F(ViewTest, WithNoSensorTheViewSaysSo) {
   QuitAt(60);
   EXPECT_EQ(RunProgram("--view"), 0);
-  EXPECT_EQ(Read(*ViewBox()).Text, "left 0  up 0\nno sensor");
+  EXPECT_EQ(Read(*ViewBox()).Text, "left 0  up 0\nno sensor: keys");
 }
 
 // The view's part of a tick is a look and a comparison: no heap, whatever the tilt does.
@@ -466,6 +499,29 @@ TEST_F(ViewTest, TicksWithTheViewAllocateNothing) {
   EXPECT_EQ(HeapAllocations() - before, 0);
   EXPECT_EQ(MainForm->PauseButton->Caption, "Resume") << "the ticks went through the view";
   MainForm->Close();
+}
+
+TEST_F(ViewTest, ACaptionThatThisSystemsFontDrawsWiderWidensTheWindowAndTheMapStaysUnderIt) {
+  InstallShockMgr();
+  // As the caption is measured where the font is wider than the one it was described in.
+  std::string text = *widgetset::FindFormResource("TMAINFORM");
+  const std::string described = "Width = 167";
+  text.replace(text.find(described), described.size(), "Width = 220");
+  headless::SetFormResource("TMAINFORM", text);
+  QuitAt(110);
+  EXPECT_EQ(RunProgram("--view"), 0);
+  const widgetset::Window* box = ViewBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Left + kViewWidth / 2, 16 + 220 / 2);
+  const widgetset::Window* pause = Find(widgetset::Window::Kind::Button, "Pause");
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(pause->Left + 113 / 2, 16 + 220 / 2 - 1) << "its middle under the map's";
+  EXPECT_EQ(MainForm->Width, 16 + 220 + 16 + 2 * 4) << "the caption whole, within the frame";
+
+  headless::Reset();
+  QuitAt(110);
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(MainForm->Width, 208) << "without the view, the window is as described";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/MainForm.h"
 
+#include <algorithm>
+
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -24,7 +26,8 @@ constexpr TColor kLit = 0x0080FF;  // orange
 constexpr TColor kUnlit = 0xC0C0C0;
 constexpr TColor kVector = 0x00A000;  // green
 constexpr int kDotRadius = 5;
-constexpr int kGap = 8;  // between the Quit button, the view and the Pause button
+constexpr int kGap = 8;     // between the Quit button, the view and the Pause button
+constexpr int kMargin = 4;  // at least, between the view and the window's sides
 
 template <void (TMainForm::*Handler)(TObject*)>
 TNotifyEvent Bound(TMainForm* form) {
@@ -77,7 +80,7 @@ void TMainForm::AddView() {
   View = new TPaintBox(this);
   View->Name = "View";
   View->Parent = this;
-  View->Left = 4;
+  View->Left = kMargin;
   View->Top = top;
   View->Width = kViewWidth;
   View->Height = kViewHeight;
@@ -96,6 +99,28 @@ void TMainForm::AddView() {
 
   Height += PauseButton->Top + PauseButton->Height - QuitButton->Top - QuitButton->Height + kGap;
   ShowSteering();
+}
+
+void TMainForm::CreateHandle() {
+  TForm::CreateHandle();  // the caption is measured in this system's font as its label is made
+  if (View != nullptr) {
+    PlaceView();
+  }
+}
+
+// The map under the caption, its middle under the caption's, and the Pause button under the
+// map; the window as wide as the caption and the map need.
+void TMainForm::PlaceView() {
+  const int centre = Label1->Left + Label1->Width / 2;
+  const int left = std::max(kMargin, centre - kViewWidth / 2);
+  View->SetBounds(left, View->Top, kViewWidth, kViewHeight);
+  PauseButton->SetBounds(left + (kViewWidth - PauseButton->Width) / 2, PauseButton->Top,
+                         PauseButton->Width, PauseButton->Height);
+  const int needed =
+      std::max(left + kViewWidth + kMargin, Label1->Left + Label1->Width + Label1->Left);
+  if (const int client = widgetset::ClientWidth(Handle); needed > client) {
+    SetBounds(Left, Top, Width + needed - client, Height);
+  }
 }
 
 void TMainForm::QuitButtonClick(TObject*) {
@@ -134,7 +159,8 @@ void TMainForm::ShowSteering() {
 
 void TMainForm::ViewPaint(TObject*) {
   TCanvas& canvas = *View->Canvas;
-  const TiltMapPicture picture = DrawTiltMap(shown_, *Work.ViewScale());  // the profile's
+  const TiltMapScale& scale = *Work.ViewScale();  // the profile's
+  const TiltMapPicture picture = DrawTiltMap(shown_, scale);
 
   canvas.Pen = {Color, 1, false};
   canvas.Brush = {Color, false};
@@ -176,11 +202,11 @@ void TMainForm::ViewPaint(TObject*) {
   canvas.Ellipse(picture.Dot.X - kDotRadius, picture.Dot.Y - kDotRadius,
                  picture.Dot.X + kDotRadius + 1, picture.Dot.Y + kDotRadius + 1);
 
-  // The tilt; under it the sensor, cut to the view's width in the font it is drawn in.
+  // The tilt; under it what steers, cut to the view's width in the font it is drawn in.
   canvas.TextOut(picture.TextAt.X, picture.TextAt.Y,
                  picture.Text.substr(0, picture.Text.find('\n')));
   canvas.TextOut(
       picture.TextAt.X, picture.TextAt.Y + kTextLine,
-      TiltMapSensorLine(shown_, View->Width - picture.TextAt.X,
+      TiltMapGlanceLine(shown_, scale, View->Width - picture.TextAt.X,
                         [&canvas](const std::string& line) { return canvas.TextWidth(line); }));
 }

@@ -57,6 +57,8 @@ class TMainForm : public TForm {
 
  private:
   void AddView();
+  void CreateHandle() override;
+  void PlaceView();
 
   Steerer& Work;  // what the window steers with, the program's
   TiltMapState shown_;

@@ -86,7 +86,8 @@ std::string CutTo(std::string_view text, std::size_t most) {
 }  // namespace
 
 TiltMapScale::TiltMapScale(const Tuning& tuning, Output output)
-    : DeadZone(tuning.DeadZone),
+    : Drives(output),
+      DeadZone(tuning.DeadZone),
       Hysteresis(tuning.Hysteresis),
       FullTilt(FullTiltOf(tuning, output)),
       Range(RangeOf(tuning, FullTilt)),
@@ -117,30 +118,43 @@ bool TiltMapState::Take(const TiltMapReading& reading) {
 
 namespace {
 
-// The profile and the sensor's name, cut to leave at most `most` characters, then the pause.
-std::string SensorLine(const TiltMapState& state, std::size_t most) {
-  const std::string_view paused = state.Paused ? ", paused" : "";
-  const std::string sensor = state.Sensor.empty() ? "no sensor" : state.Sensor;
-  return CutTo(state.Profile.empty() ? sensor : state.Profile + ": " + sensor,
-               most > paused.size() ? most - paused.size() : 1) +
-         std::string(paused);
+// Whether and what it steers, then the profile, cut to leave at most `most` characters.
+std::string GlanceLine(const TiltMapState& state, TiltMapScale::Output output, std::size_t most) {
+  using Output = TiltMapScale::Output;
+  // Without a sensor nothing steers, paused or not (the Pause button says which).
+  const std::string_view steers = state.Sensor.empty() ? "no sensor"
+                                  : state.Paused       ? "paused"
+                                                       : "steering";
+  const std::string_view what = output == Output::Stick     ? "gamepad"
+                                : output == Output::Pointer ? "pointer"
+                                                            : "keys";
+  std::string line = std::string(steers) + ": " + std::string(what);
+  if (!state.Profile.empty()) {
+    line += ", ";
+    line += CutTo(state.Profile, most > line.size() ? most - line.size() : 1);
+  }
+  return line;
 }
 
 }  // namespace
 
-std::string TiltMapText(const TiltMapState& state) {
+std::string TiltMapText(const TiltMapState& state, const TiltMapScale& scale) {
   std::string text;
   AppendAxis(text, state.At.Horizontal, state.CountsPerDegree, "left", "right");
   text += "  ";
   AppendAxis(text, state.At.Vertical, state.CountsPerDegree, "up", "down");
-  return text + '\n' + SensorLine(state, kTextChars);
+  return text + '\n' + GlanceLine(state, scale.Drives, kTextChars);
 }
 
-std::string TiltMapSensorLine(const TiltMapState& state, int width,
+std::string TiltMapGlanceLine(const TiltMapState& state, const TiltMapScale& scale, int width,
                               const std::function<int(const std::string&)>& measure) {
-  std::string line = SensorLine(state, kTextChars);
+  std::string line = GlanceLine(state, scale.Drives, kTextChars);
   for (std::size_t most = Characters(line); most > 1 && measure(line) > width; --most) {
-    line = SensorLine(state, most - 1);
+    const std::string shorter = GlanceLine(state, scale.Drives, most - 1);
+    if (shorter == line) {
+      break;  // nothing more to cut
+    }
+    line = shorter;
   }
   return line;
 }
@@ -197,7 +211,7 @@ TiltMapPicture DrawTiltMap(const TiltMapState& state, const TiltMapScale& scale)
         kCentre + static_cast<int>(std::int64_t{stick.X} * full / StickPosition::kFull),
         kCentre + static_cast<int>(std::int64_t{stick.Y} * full / StickPosition::kFull)};
   }
-  picture.Text = TiltMapText(state);
+  picture.Text = TiltMapText(state, scale);
   picture.TextAt = {kMarkRoom, kViewWidth};
   return picture;
 }

@@ -32,6 +32,7 @@ struct TiltMapScale {
 
   TiltMapScale(const Tuning& tuning, Output output);
 
+  Output Drives;  // what the tilt steers
   std::int32_t DeadZone;
   std::int32_t Hysteresis;
   std::int32_t FullTilt;  // the full tilt's square, 0 where the map's edge is all there is
@@ -113,12 +114,13 @@ TiltMapPicture DrawTiltMap(const TiltMapState& state, const TiltMapScale& scale)
 
 // The text alone, two lines: the tilt, each number named by the edge that is down, in degrees
 // where the sensor's scale is known ("left 3.0°  down 0.8°"), else in counts ("right 12  up
-// 3"); then the sensor ("no sensor" where none is read), cut short with "…" where it would not
-// fit, and ", paused".
-std::string TiltMapText(const TiltMapState& state);
+// 3"); then at a glance whether it steers ("steering", "paused", "no sensor"), what ("keys",
+// "gamepad", "pointer") and, with profiles, with which, cut short with "…" where it would not
+// fit: "steering: keys, racing".
+std::string TiltMapText(const TiltMapState& state, const TiltMapScale& scale);
 
-// The text's second line as the window draws it: the sensor's name cut further, one character
+// The text's second line as the window draws it: the profile's name cut further, one character
 // at a time, until `measure` (the pixels that a line takes in the view's font) says that the
-// line fits `width`. The pause is never cut.
-std::string TiltMapSensorLine(const TiltMapState& state, int width,
+// line fits `width`. What steers and how is never cut.
+std::string TiltMapGlanceLine(const TiltMapState& state, const TiltMapScale& scale, int width,
                               const std::function<int(const std::string&)>& measure);

@@ -140,20 +140,18 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
     if (width > 0 && height > 0 && (width != event->width || height != event->height)) {
       gtk_window_resize(GTK_WINDOW(widget), width, height);
     }
-    // Widened, the buttons are centred in it, and the view below moves by half the widening.
-    if (const int shift = (width - described) / 2; described > 0 && shift > 0) {
+    // Widened, the buttons are centred in it (the view is placed by its form, under the
+    // caption as measured).
+    if (described > 0 && width > described) {
       GList* children = gtk_container_get_children(GTK_CONTAINER(window->Layout));
       for (GList* child = children; child != nullptr; child = child->next) {
         auto* control = static_cast<GtkWidget*>(child->data);
-        int x = 0;
-        int y = 0;
-        gtk_container_child_get(GTK_CONTAINER(window->Layout), control, "x", &x, "y", &y, nullptr);
         if (GTK_IS_BUTTON(control)) {
+          int y = 0;
           int buttonWidth = 0;
+          gtk_container_child_get(GTK_CONTAINER(window->Layout), control, "y", &y, nullptr);
           gtk_widget_get_size_request(control, &buttonWidth, nullptr);
           gtk_layout_move(GTK_LAYOUT(window->Layout), control, (width - buttonWidth) / 2, y);
-        } else if (!GTK_IS_LABEL(control)) {
-          gtk_layout_move(GTK_LAYOUT(window->Layout), control, x + shift, y);
         }
       }
       g_list_free(children);
@@ -280,6 +278,7 @@ Window* CreateLabelWindow(TLabel& label, Window* parent) {
     int width = 0;
     pango_layout_get_pixel_size(layout, &width, nullptr);
     g_object_unref(layout);
+    label.Width = width;
     parent->ContentWidth = std::max(parent->ContentWidth, label.Left + width + label.Left);
   }
   return Child(widget, label, parent);
@@ -411,6 +410,30 @@ void ShowWindow(Window* window) {
 
 void HideWindow(Window* window) {
   gtk_widget_hide(window->Widget);
+}
+
+void SetBounds(Window* window, int left, int top, int width, int height) {
+  if (window->Layout != nullptr) {
+    // A form: one not yet shown takes its size from the form as it is fitted to its frame.
+    if (window->Sized) {
+      gtk_window_move(GTK_WINDOW(window->Widget), left, top);
+      gtk_window_resize(GTK_WINDOW(window->Widget), width, height);
+    }
+    return;
+  }
+  GtkWidget* layout = gtk_widget_get_parent(window->Widget);
+  gtk_layout_move(GTK_LAYOUT(layout), window->Widget, left, top);
+  gtk_widget_set_size_request(window->Widget, width, height);
+}
+
+int ClientWidth(Window* form) {
+  // Before it is shown, as wide as its description, or as its auto-sized labels need.
+  const int allocated = gtk_widget_get_allocated_width(form->Layout);
+  return form->Sized
+             ? allocated
+             : std::max(
+                   form->Component != nullptr ? static_cast<TControl*>(form->Component)->Width : 0,
+                   form->ContentWidth);
 }
 
 GtkWidget* NativeWidget(const Window* window) {

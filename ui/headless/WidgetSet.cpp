@@ -60,6 +60,9 @@ struct World {
   std::optional<widgetset::ScreenArea> WorkArea = widgetset::ScreenArea{0, 0, 1280, 1024};
 };
 
+// A side of a window's frame, as Windows' own: what its client area is the less.
+constexpr int kFrame = 4;
+
 // Never destroyed: the application object, which outlives every other static, still calls
 // in here when the program ends.
 World& TheWorld() {
@@ -378,6 +381,17 @@ void ShowWindow(Window* window) {
 
 void HideWindow(Window* window) {
   window->Visible = false;
+}
+
+void SetBounds(Window* window, int left, int top, int width, int height) {
+  window->Left = left;
+  window->Top = top;
+  window->Width = width;
+  window->Height = height;
+}
+
+int ClientWidth(Window* form) {
+  return form->Width - 2 * kFrame;
 }
 
 bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string& why) {

@@ -13,6 +13,16 @@ const TFont& TControl::ShownFont() const {
   return ParentFont && Parent != nullptr ? Parent->Font : Font;
 }
 
+void TControl::SetBounds(int left, int top, int width, int height) {
+  Left = left;
+  Top = top;
+  Width = width;
+  Height = height;
+  if (Handle != nullptr) {
+    widgetset::SetBounds(Handle, left, top, width, height);
+  }
+}
+
 void TControl::SetCaption(const std::string& caption) {
   Caption = caption;
   if (Handle != nullptr) {

@@ -25,6 +25,8 @@ class TControl : public TComponent {
   const TFont& ShownFont() const;
   // A new caption, shown at once.
   void SetCaption(const std::string& caption);
+  // A new place and size, shown at once.
+  void SetBounds(int left, int top, int width, int height);
 
   int Left = 0;
   int Top = 0;

@@ -43,6 +43,11 @@ Window* CreatePaintBoxWindow(TPaintBox& paintBox, Window* parent);
 void DestroyWindow(Window* window);
 void ShowWindow(Window* window);
 void HideWindow(Window* window);
+// A new place and size: a control's in its parent's client area, a form's on the screen, frame
+// included.
+void SetBounds(Window* window, int left, int top, int width, int height);
+// The width inside a form's frame, that its controls have.
+int ClientWidth(Window* form);
 void SetWindowText(Window* window, const std::string& text);
 // The window's picture is out of date: it is painted again once control is back in the loop,
 // before the next timer event (one paint for any number of these meanwhile).

@@ -531,6 +531,16 @@ void HideWindow(Window* window) {
   ::ShowWindow(window->Hwnd, SW_HIDE);
 }
 
+void SetBounds(Window* window, int left, int top, int width, int height) {
+  SetWindowPos(window->Hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int ClientWidth(Window* form) {
+  RECT client{};
+  GetClientRect(form->Hwnd, &client);
+  return client.right - client.left;
+}
+
 bool ShowTrayIcon(Window* window, TrayMenu menu, const TrayLook& look, std::string& why) {
   if (!TheTrayIcon().Show(window->Hwnd, std::move(menu), look)) {
     why = "the notification area did not take the icon";
