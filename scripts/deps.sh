@@ -20,7 +20,7 @@ packages=(
   libsdl2-dev                                          # a game's view of the gamepad, there
   iio-sensor-proxy dbus                                # the desktop's sensor service, beside it there
   openbox sway grim                                    # desktops that say which window is in front
-  xfce4-panel xfconf dbus-x11                          # a tray that hosts its icon (--tray)
+  xfce4-panel xfconf                                   # a tray that hosts its icon (--tray)
 )
 
 if [ "${1:-}" = run ]; then

@@ -23,7 +23,7 @@ grep -q "tiltkeys $E2E_VERSION" "$readme" && grep -q "Quit" "$readme" &&
   grep -q "asks the Sensor" "$readme" || fail "README.txt: $(cat "$readme")"
 for option in --keys --dead-zone --hysteresis --pulse --full-tilt --mouse --mouse-speed --scan-codes \
   --stick-floor --curve --horizontal-speed --vertical-speed --axes --rotate --view --start-paused \
-  --config --level --pause --resume --toggle --no-; do
+  --config --level --pause --resume --toggle --no- --profile --list-profiles --tray --autostart; do
   grep -q -- "$option" "$readme" || fail "README.txt does not tell of $option"
 done
 for word in Linux uinput SDL RandR Wine Wayland gamepad --rate --sensor; do
