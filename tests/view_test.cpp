@@ -518,6 +518,16 @@ TEST_F(ViewTest, ACaptionThatThisSystemsFontDrawsWiderWidensTheWindowAndTheMapSt
   EXPECT_EQ(pause->Left + 113 / 2, 16 + 220 / 2 - 1) << "its middle under the map's";
   EXPECT_EQ(MainForm->Width, 16 + 220 + 16 + 2 * 4) << "the caption whole, within the frame";
 
+  // Widened on a screen of 1024 x 768, where the window is placed at its right edge: it stays
+  // wholly on it.
+  headless::Reset();
+  headless::SetFormResource("TMAINFORM", text);
+  headless::SetWorkArea(widgetset::ScreenArea{0, 0, 1024, 768});
+  QuitAt(110);
+  EXPECT_EQ(RunProgram("--view"), 0);
+  EXPECT_EQ(MainForm->Left + MainForm->Width, 1024);
+  EXPECT_EQ(MainForm->Width, 260);
+
   headless::Reset();
   QuitAt(110);
   EXPECT_EQ(RunProgram(), 0);

@@ -119,7 +119,7 @@ void TMainForm::PlaceView() {
   const int needed =
       std::max(left + kViewWidth + kMargin, Label1->Left + Label1->Width + Label1->Left);
   if (const int client = widgetset::ClientWidth(Handle); needed > client) {
-    SetBounds(Left, Top, Width + needed - client, Height);
+    Widen(Width + needed - client);
   }
 }
 

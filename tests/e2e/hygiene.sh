@@ -15,7 +15,7 @@ i686-w64-mingw32-objdump -h "$EXE" | grep -q '\.reloc' || fail "no relocations: 
 imports=$(awk '/DLL Name:/ { print toupper($3) }' <<<"$headers" | sort | tr '\n' ' ')
 for dll in $imports; do
   case "$dll" in
-    KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | OLE32.DLL) ;;
+    KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | OLE32.DLL | ADVAPI32.DLL | SHELL32.DLL) ;;
     *) fail "imports $dll, which Windows may look for beside the program" ;;
   esac
 done

@@ -143,15 +143,20 @@ TPoint PlacedInside(TPoint at, int width, int height, const widgetset::ScreenAre
   return {fit(at.X, width, area.Left, area.Right), fit(at.Y, height, area.Top, area.Bottom)};
 }
 
-void TForm::CreateHandle() {
-  // Where the description puts it, unless that is partly off a small screen or under its
-  // taskbar: then the nearest place that shows all of it.
+// Where the form is, unless that is partly off a small screen or under its taskbar: then the
+// nearest place that shows all of it.
+TPoint TForm::OnScreen(int width, int height) const {
   if (const std::optional<widgetset::ScreenArea> area =
-          widgetset::WorkAreaAt(Left, Top, Width, Height)) {
-    const TPoint at = PlacedInside({Left, Top}, Width, Height, *area);
-    Left = at.X;
-    Top = at.Y;
+          widgetset::WorkAreaAt(Left, Top, width, height)) {
+    return PlacedInside({Left, Top}, width, height, *area);
   }
+  return {Left, Top};
+}
+
+void TForm::CreateHandle() {
+  const TPoint at = OnScreen(Width, Height);  // where the description puts it, if it fits
+  Left = at.X;
+  Top = at.Y;
   Handle = widgetset::CreateFormWindow(*this);
   for (TComponent* component : Components()) {
     if (auto* control = dynamic_cast<TControl*>(component)) {
@@ -164,6 +169,11 @@ void TForm::Show() {
   HandleNeeded();
   widgetset::ShowWindow(Handle);
   Visible = true;
+}
+
+void TForm::Widen(int width) {
+  const TPoint at = OnScreen(width, Height);
+  SetBounds(at.X, at.Y, width, Height);
 }
 
 void TForm::Hide() {

@@ -43,6 +43,8 @@ class TForm : public TControl {
   void HandleNeeded();
   void Show();
   void Hide();
+  // A new width, the window kept wholly on the screen.
+  void Widen(int width);
   // Shows the window in front of the others.
   void BringToFront();
 
@@ -75,6 +77,7 @@ class TForm : public TControl {
   TForm(TComponent* AOwner, std::string_view className, const TPublishedMethod* methods,
         const TPublishedMethod* methodsEnd);
   bool ReadProperty(std::string_view name, const PropertyValue& value) override;
+  TPoint OnScreen(int width, int height) const;
   void ReadComponent(const FormObject& object, const TPublishedMethods& methods);
 
   bool closed_ = false;
