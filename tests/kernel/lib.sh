@@ -53,8 +53,15 @@ start() {
   "$tiltkeys" "$@" >"$scratch/tiltkeys.out" 2>"$scratch/tiltkeys.err" &
   pid=$!
   pids+=("$pid")
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Please tilt your Thinkpad.\$" |
-    head -n 1) || fail "tiltkeys $*: no window"
+  # Asked again each half second rather than with --sync: xdotool gives up at a BadWindow, a
+  # window that another client destroyed while it was looking at it.
+  window=
+  for _ in $(seq 120); do
+    window=$(xdotool search --onlyvisible --name "^Please tilt your Thinkpad.\$" 2>/dev/null |
+      head -n 1) && [ -n "$window" ] && break
+    sleep 0.5
+  done
+  [ -n "$window" ] || fail "tiltkeys $*: no window"
 }
 
 # Logs the key events of the input device NAME into FILE from another process; waits until it
