@@ -253,6 +253,20 @@ TEST_F(TrayTest, AnExplorerThatStartsAnewGetsTheIconBackAndOneThatIsNotThereYetL
   EXPECT_EQ(looks.back(), L"MAINICON tiltkeys: steering");
 }
 
+TEST_F(TrayTest, AnotherStartsRequestReachesTheProgramWhoseWindowIsHidden) {
+  InstallShockMgr().SetTilt(0, 30);
+  std::vector<bool> held;
+  std::vector<std::wstring> looks;
+  HeldAt(55, held);
+  headless::Schedule(60, {Input::Request, kToggleRequest});  // tiltkeys --toggle
+  HeldAt(70, held);
+  LookAt(70, looks);
+  MenuAt(110, L"Quit");
+  EXPECT_EQ(RunProgram("--tray"), 0);
+  EXPECT_EQ(held, (std::vector<bool>{true, false}));
+  EXPECT_EQ(looks, std::vector<std::wstring>{L"PAUSEDICON tiltkeys: paused"}) << "the icon too";
+}
+
 TEST_F(TrayTest, WithoutTrayThereIsNoIconAndNoShellCallAtAll) {
   InstallShockMgr();
   QuitAt(110);
