@@ -68,9 +68,6 @@ int RunProgram(Program& program) {
       });
     }
     Application->Run();
-    if (program.WantsTray()) {
-      widgetset::RemoveTrayIcon();
-    }
   } catch (Exception& exception) {
     Application->ShowException(&exception);
   } catch (...) {
@@ -79,6 +76,9 @@ int RunProgram(Program& program) {
     } catch (Exception& exception) {
       Application->ShowException(&exception);
     }
+  }
+  if (program.WantsTray()) {
+    widgetset::RemoveTrayIcon();  // however the loop ended
   }
   return 0;
 }

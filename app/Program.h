@@ -224,16 +224,9 @@ class Program final : public Steerer {
 
   // --tray: the program lives in the notification area, its window hidden until asked for.
   // Where the desktop has no tray, `noTray` is told why, once, and the window is shown.
-  void InTray(std::function<void(const std::string& why)> noTray) {
-    inTray_ = true;
-    noTray_ = std::move(noTray);
-  }
-  bool WantsTray() const { return inTray_; }
-  void NoTray(const std::string& why) const {
-    if (noTray_) {
-      noTray_(why);
-    }
-  }
+  void InTray(std::function<void(const std::string& why)> noTray) { noTray_ = std::move(noTray); }
+  bool WantsTray() const { return noTray_ != nullptr; }
+  void NoTray(const std::string& why) const { noTray_(why); }
   // The tray's icon is shown: `show` is told its look whenever that changes (looked at on each
   // tick, at a pause and at a switch of profile).
   void ShowTray(std::function<void(const widgetset::TrayLook&)> show) {
@@ -366,8 +359,7 @@ class Program final : public Steerer {
   bool frontKnown_ = false;  // the desktop said which window is in front
   std::function<void()> lookAtFront_;
   std::function<void()> eachTick_;  // lookAtFront_ and TellTray, where either is wanted
-  bool inTray_ = false;
-  std::function<void(const std::string&)> noTray_;
+  std::function<void(const std::string&)> noTray_;  // with --tray
   std::function<void(const widgetset::TrayLook&)> showTray_;
   struct TrayShown {
     bool Sensor;

@@ -28,34 +28,9 @@ echo '(500,500)' >"$root/position"
 mkdir -m 700 "$root/run"
 export TILTKEYS_HDAPS_ROOT=$root TILTKEYS_INPUT=xtest XDG_RUNTIME_DIR=$root/run
 export XDG_CONFIG_HOME=$root/config
-dbus-daemon --session --nofork --print-address=3 3>"$root/bus" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$root/bus" ] && break; sleep 0.1; done
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$root/bus")
-export DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$root/config/xfce4/xfconf/xfce-perchannel-xml"
-cat >"$root/config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="size" type="uint" value="32"/>
-      <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-XML
-/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd >/dev/null 2>&1 &
-pids+=($!)
-xfce4-panel --disable-wm-check >/dev/null 2>&1 &
-pids+=($!)
-sleep 3
+fail() { echo "bench/tray.sh: $*" >&2; exit 1; }
+. tests/linux/panel.sh
+start_panel "$out"
 
 measure() { bash bench/measure_one.sh "$seconds" "$out" "$@"; }
 # The shared libraries that a run maps, by name, one a line.

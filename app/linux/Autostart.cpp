@@ -10,7 +10,7 @@
 
 namespace {
 
-// An argument of Exec, as the desktop entry specification has it: quoted where it holds a
+// An argument of Exec, as desktop entries quote it: quoted where it holds a
 // reserved character, with `"`, `` ` ``, `$` and `\` escaped inside the quotes; then the
 // string's own escape of `\`, and `%` doubled.
 std::string ExecArgument(const std::string& argument) {

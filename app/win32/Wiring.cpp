@@ -41,8 +41,8 @@ std::unique_ptr<Program> WireWindowsProgram(const Options& options,
     program->ShowViews(std::move(views));
   }
   if (options.Tray) {
-    // A shell that has no tray yet is told so by TaskbarCreated once it has one.
-    program->InTray(nullptr);
+    // Nothing to say where the shell has no tray yet: TaskbarCreated brings the icon later.
+    program->InTray([](const std::string&) {});
   }
   return program;
 }

@@ -9,6 +9,7 @@ scenario=tray
 . "$(dirname "$0")/script.sh" "$@"
 title="Please tilt your Thinkpad."
 . "$(dirname "$0")/held.sh"
+. "$(dirname "$0")/panel.sh"
 
 printf '(500,500)\n' >"$root/calibrate"
 printf '(500,530)\n' >"$root/position"  # Left
@@ -19,52 +20,7 @@ printf '#!/bin/sh\nprintf "%%s|" "$@" >>"%s"\necho >>"%s"\n' "$root/notices" "$r
 chmod +x "$root/bin/notify-send"
 export PATH=$root/bin:$PATH
 
-dbus-daemon --session --nofork --print-address=3 3>"$root/bus" >"$out/dbus.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$root/bus" ] && break; sleep 0.1; done
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$root/bus")
-export DBUS_SESSION_BUS_ADDRESS
-
-# The panel, from a configuration of its own: one panel along the top, with the tray alone.
-panel_xml=$root/config/xfce4/xfconf/xfce-perchannel-xml
-mkdir -p "$panel_xml"
-cat >"$panel_xml/xfce4-panel.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="32"/>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-XML
-/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd >"$out/xfconfd.log" 2>&1 &
-pids+=($!)
-xfce4-panel --disable-wm-check >"$out/panel.log" 2>&1 &
-panel=$!
-pids+=($panel)
-
-watcher() {
-  gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
-    -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1" 2>/dev/null
-}
-for _ in $(seq 100); do
-  [ "$(watcher IsStatusNotifierHostRegistered)" = "(<true>,)" ] && break
-  sleep 0.1
-done
-[ "$(watcher IsStatusNotifierHostRegistered)" = "(<true>,)" ] ||
-  fail "Xfce's panel did not host a tray: $(cat "$out/panel.log")"
+start_panel "$out"
 
 "$tiltkeys" --tray >"$out/stdout" 2>"$out/stderr" &
 pid=$!

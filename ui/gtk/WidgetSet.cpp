@@ -428,12 +428,8 @@ void SetBounds(Window* window, int left, int top, int width, int height) {
 
 int ClientWidth(Window* form) {
   // Before it is shown, as wide as its description, or as its auto-sized labels need.
-  const int allocated = gtk_widget_get_allocated_width(form->Layout);
-  return form->Sized
-             ? allocated
-             : std::max(
-                   form->Component != nullptr ? static_cast<TControl*>(form->Component)->Width : 0,
-                   form->ContentWidth);
+  return form->Sized ? gtk_widget_get_allocated_width(form->Layout)
+                     : std::max(static_cast<TControl*>(form->Component)->Width, form->ContentWidth);
 }
 
 GtkWidget* NativeWidget(const Window* window) {

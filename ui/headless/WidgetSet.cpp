@@ -367,9 +367,6 @@ int TextWidth(Canvas*, const std::string& text, const TFont&) {
 }
 
 void DestroyWindow(Window* window) {
-  if (window->Type == Window::Kind::Form) {
-    TheWorld().Tray->Remove();
-  }
   auto& windows = TheWorld().Windows;
   windows.erase(std::find_if(windows.begin(), windows.end(),
                              [window](const auto& live) { return live.get() == window; }));

@@ -504,9 +504,6 @@ void DestroyWindow(Window* window) {
       window->Parent->FocusChild = nullptr;
     }
   }
-  if (window->Type == Window::Kind::Form) {
-    TheTrayIcon().Remove();  // its messages came here
-  }
   if (window->Hwnd != nullptr && IsWindow(window->Hwnd)) {
     if (window->Type == Window::Kind::Form || window->Type == Window::Kind::PaintBox) {
       SetWindowLongPtrW(window->Hwnd, GWLP_USERDATA, 0);
