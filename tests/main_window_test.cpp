@@ -1,6 +1,7 @@
 // The main window and the entry on the headless back end: what the description sets, the
 // order of start-up, every way of closing, and failures at start-up and in handlers.
 #include <algorithm>
+#include <climits>
 
 #include "sensor/win32/NotebookTilt.h"
 #include "tests/program_fixture.h"
@@ -120,6 +121,9 @@ TEST(Placement, AWindowStaysWhereItSaysUnlessThatIsNotWhollyInsideTheWorkArea) {
     const TPoint at = PlacedInside({930, 144}, 208, 109, c.Area);
     EXPECT_EQ((std::vector<int>{at.X, at.Y}), (std::vector<int>{c.Left, c.Top})) << c.What;
   }
+  // A description may place the window as far as an int goes: it still lands on the screen.
+  const TPoint far = PlacedInside({INT_MAX, INT_MIN}, 208, INT_MAX, {0, 0, 1024, 768});
+  EXPECT_EQ((std::vector<int>{far.X, far.Y}), (std::vector<int>{816, 0}));
 }
 
 TEST_F(MainWindowTest, OnA1024By768ScreenTheWindowOpensWhollyOnIt) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -134,11 +135,13 @@ void TForm::HandleNeeded() {
 }
 
 TPoint PlacedInside(TPoint at, int width, int height, const widgetset::ScreenArea& area) {
+  // In 64 bits: a description may give a place or a size as large as an int holds.
   const auto fit = [](int from, int size, int low, int high) {
-    if (from >= low && from + size <= high) {
+    if (from >= low && std::int64_t{from} + size <= high) {
       return from;
     }
-    return std::max(low, std::min(from, high - size));
+    return static_cast<int>(
+        std::max<std::int64_t>(low, std::min<std::int64_t>(from, std::int64_t{high} - size)));
   };
   return {fit(at.X, width, area.Left, area.Right), fit(at.Y, height, area.Top, area.Bottom)};
 }
